@@ -1,0 +1,142 @@
+#pragma once
+// The world: every live object, the scene being shown, and the frame loop.
+// One frame, in order (Tick):
+//   begin-frame systems (network deliveries) -> pending scene load -> Start of new components
+//   -> fixed steps (FixedUpdate, physics and triggers, physics waits) -> Update -> routines
+//   -> tweens -> animation systems -> LateUpdate -> render -> end-of-frame routines
+//   -> deferred destroys.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/io/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Routines.h"
+
+namespace engine {
+
+// A subsystem the loop drives (physics world, animators, renderer, audio, network pump).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void BeginFrame() {}
+  virtual void FixedStep(float) {}
+  virtual void AfterUpdate(float) {}
+  virtual void Render() {}
+};
+
+struct AsyncOperation {
+  float progress = 0.f;
+  bool isDone = false;
+};
+
+// Runs a call into game code; an exception is logged with the object's name and ends only
+// that call.
+template <class F>
+void SafeCall(const Object* who, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    log::Errorf("exception in {}.{}: {}", who && who->IsAlive() ? who->name() : std::string("?"), what, e.what());
+  } catch (...) {
+    log::Errorf("unknown exception in {}.{}", who && who->IsAlive() ? who->name() : std::string("?"), what);
+  }
+}
+
+class Engine {
+ public:
+  static Engine& Instance();
+
+  // Scenes are built by code registered under their name.
+  void RegisterScene(const std::string& name, std::function<void()> build);
+  bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+  // Both take effect at the start of the next frame; the old scene's objects are destroyed
+  // except those marked to survive, then the new scene is built and listeners are told.
+  void LoadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  const std::string& activeSceneName() const { return activeScene_; }
+  int sceneLoadCount() const { return sceneLoads_; }
+  // Called after every scene load while the owner lives.
+  void AddSceneLoadedListener(Object* owner, std::function<void(const std::string&)> fn);
+
+  void AddSystem(EngineSystem* s);
+  void RemoveSystem(EngineSystem* s);
+
+  // One frame of the given real duration.
+  void Tick(float unscaledDelta);
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focused);
+  // Destroys every object (end of the program, or between tests).
+  void Reset();
+
+  Routines& routines() { return routines_; }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_) {
+      if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (auto* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+      if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (auto* t : o->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+
+  // Prefab building adds components without running their hooks, then activates the tree.
+  void SuspendLifecycle(bool on) { suspended_ = on; }
+  bool lifecycleSuspended() const { return suspended_; }
+  void ActivateTree(GameObject* root);
+
+  // Internal, used by GameObject and Component.
+  GameObject* CreateObject(const std::string& name, Transform* parent);
+  void Destroy(Object* obj, float delay);
+  void QueueStart(Component* c);
+  void ComponentEnabled(Component* c);
+  void ComponentDisabled(Component* c);
+
+ private:
+  Engine() = default;
+  void ProcessSceneLoad();
+  void RunStarts();
+  template <class F>
+  void EachComponent(const char* what, F&& hook);
+  void ProcessDestroys(bool all);
+  void DestroyObjectNow(GameObject* go);
+  void DestroyComponentNow(Component* c);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> snapshot_;  // reused each phase, so a frame allocates nothing here
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<Component>> startBatch_;
+  struct DelayedDestroy {
+    Object* obj;
+    std::shared_ptr<Lifetime> life;
+    float at;
+  };
+  std::vector<DelayedDestroy> destroyQueue_;
+  std::vector<EngineSystem*> systems_;
+  Routines routines_;
+  std::map<std::string, std::function<void()>> scenes_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  std::shared_ptr<AsyncOperation> pendingOp_;
+  int sceneLoads_ = 0;
+  struct SceneListener {
+    std::shared_ptr<Lifetime> life;
+    std::function<void(const std::string&)> fn;
+  };
+  std::vector<SceneListener> sceneListeners_;
+  bool suspended_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/scene/Engine.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+  return Engine::Instance().CreateObject(name, parent);
+}
+
+void GameObject::Destroy(Object* obj, float delay) { Engine::Instance().Destroy(obj, delay); }
+
+void GameObject::DontDestroyOnLoad(GameObject* obj) {
+  if (obj) obj->transform_.root()->gameObject()->persistent_ = true;
+}
+
+GameObject* GameObject::Find(const std::string& name) {
+  for (auto& o : Engine::Instance().objects())
+    if (o->name_ == name && !o->destroyPending_ && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject()->activeSelf_) return false;
+  return true;
+}
+
+bool GameObject::persistent() const {
+  const Transform* t = &transform_;
+  while (t->parent()) t = t->parent();
+  return t->gameObject()->persistent_;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(c));
+  Engine& e = Engine::Instance();
+  if (e.lifecycleSuspended() || !activeInHierarchy()) return;
+  raw->awoken_ = true;
+  SafeCall(raw, "Awake", [&] { raw->Awake(); });
+  if (raw->enabled_ && activeInHierarchy() && raw->IsAlive()) e.ComponentEnabled(raw);
+}
+
+// Deactivation: disable every component of the subtree and stop its routines.
+static void Deactivate(GameObject* go) {
+  Engine& e = Engine::Instance();
+  for (size_t i = 0; i < go->components().size(); ++i) {
+    Component* c = go->components()[i].get();
+    if (c->enabled()) e.ComponentDisabled(c);
+    c->StopAllCoroutines();
+  }
+  for (Transform* t : go->transform()->children())
+    if (t->gameObject()->activeSelf()) Deactivate(t->gameObject());
+}
+
+void GameObject::ApplyActiveChange(bool wasActive) {
+  bool now = activeInHierarchy();
+  if (now == wasActive) return;
+  if (now) {
+    Engine::Instance().ActivateTree(this);
+  } else {
+    Deactivate(this);
+  }
+}
+
+void GameObject::SetActive(bool on) {
+  if (activeSelf_ == on) return;
+  bool was = activeInHierarchy();
+  activeSelf_ = on;
+  if (!Engine::Instance().lifecycleSuspended()) ApplyActiveChange(was);
+}
+
+void GameObject::OnParentChanged() {}
+
+bool GameObject::SendMessage(const std::string& name, const MessageArg& arg) {
+  bool handled = false;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroyPending_) continue;
+    SafeCall(c, name.c_str(), [&] { handled |= c->HandleMessage(name, arg); });
+  }
+  return handled;
+}
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+#include "engine/scene/Prefab.h"
+
+#include "engine/io/Resources.h"
+#include "engine/scene/Engine.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, ComponentRegistry::Factory>& Factories() {
+  static std::map<std::string, ComponentRegistry::Factory> f;
+  return f;
+}
+std::map<std::string, std::shared_ptr<const Json>>& Cache() {
+  static std::map<std::string, std::shared_ptr<const Json>> c;
+  return c;
+}
+
+glm::vec3 ReadVec3(const Json& j, glm::vec3 def) {
+  if (j.is_number()) return glm::vec3(j.get<float>());
+  if (!j.is_array() || j.size() < 3) return def;
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+struct Pending {
+  Component* component;
+  const Json* json;
+  GameObject* root;
+  std::string where;
+};
+
+GameObject* Build(const Json& node, Transform* parent, GameObject* root, const std::string& where, int depth,
+                  std::vector<Pending>& pending);
+
+GameObject* BuildNode(const Json& node, Transform* parent, GameObject* root, const std::string& where, int depth,
+                      std::vector<Pending>& pending) {
+  if (depth > 32) throw PrefabError(where + ": prefabs nest too deep");
+  if (!node.is_object()) throw PrefabError(where + ": an object entry must be a JSON object");
+  GameObject* go;
+  if (node.contains("prefab")) {
+    // A nested prefab: its own tree, with this entry's name and transform on top.
+    std::string path = node["prefab"].get<std::string>();
+    auto inner = Prefab::Load(path);
+    go = Build(*inner, parent, root, path, depth + 1, pending);
+  } else {
+    go = GameObject::Create(node.value("name", std::string("GameObject")), parent);
+  }
+  if (node.contains("name")) go->SetName(node["name"].get<std::string>());
+  if (!root) root = go;
+  if (node.contains("tag")) go->tag = node["tag"].get<std::string>();
+  if (node.contains("layer")) go->layer = node["layer"].get<int>();
+  Transform* t = go->transform();
+  if (node.contains("position")) t->localPosition = ReadVec3(node["position"], t->localPosition);
+  if (node.contains("rotation")) t->SetLocalEulerAngles(ReadVec3(node["rotation"], glm::vec3(0.f)));
+  if (node.contains("scale")) t->localScale = ReadVec3(node["scale"], t->localScale);
+  if (node.contains("components")) {
+    for (const auto& c : node["components"]) {
+      std::string type = c.value("type", std::string());
+      if (!ComponentRegistry::Has(type))
+        throw PrefabError(where + ": object '" + go->name() + "' has unknown component type '" + type + "'");
+      Component* comp = ComponentRegistry::Add(*go, type);
+      if (c.contains("enabled") && !c["enabled"].get<bool>()) comp->SetEnabled(false);
+      pending.push_back({comp, &c, root, where + ": " + go->name() + "/" + type});
+    }
+  }
+  if (node.contains("children"))
+    for (const auto& child : node["children"]) BuildNode(child, t, root, where, depth, pending);
+  if (node.contains("active") && !node["active"].get<bool>()) go->SetActive(false);
+  return go;
+}
+
+GameObject* Build(const Json& node, Transform* parent, GameObject* root, const std::string& where, int depth,
+                  std::vector<Pending>& pending) {
+  return BuildNode(node, parent, root, where, depth, pending);
+}
+}  // namespace
+
+// --- Fields -------------------------------------------------------------------------------
+
+const Json* Fields::Get(const std::string& key) const {
+  auto it = json_.find(key);
+  if (it == json_.end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
+void Fields::Fail(const std::string& key, const std::string& why) const {
+  throw PrefabError(where_ + "." + key + ": " + why);
+}
+
+float Fields::Float(const std::string& key, float def) const {
+  const Json* j = Get(key);
+  if (!j) return def;
+  if (!j->is_number()) Fail(key, "expected a number");
+  return j->get<float>();
+}
+int Fields::Int(const std::string& key, int def) const {
+  const Json* j = Get(key);
+  if (!j) return def;
+  if (!j->is_number()) Fail(key, "expected an integer");
+  return j->get<int>();
+}
+bool Fields::Bool(const std::string& key, bool def) const {
+  const Json* j = Get(key);
+  if (!j) return def;
+  if (!j->is_boolean()) Fail(key, "expected true or false");
+  return j->get<bool>();
+}
+std::string Fields::String(const std::string& key, const std::string& def) const {
+  const Json* j = Get(key);
+  if (!j) return def;
+  if (!j->is_string()) Fail(key, "expected a string");
+  return j->get<std::string>();
+}
+glm::vec2 Fields::Vec2(const std::string& key, glm::vec2 def) const {
+  const Json* j = Get(key);
+  if (!j) return def;
+  if (!j->is_array() || j->size() < 2) Fail(key, "expected [x, y]");
+  return {(*j)[0].get<float>(), (*j)[1].get<float>()};
+}
+glm::vec3 Fields::Vec3(const std::string& key, glm::vec3 def) const {
+  const Json* j = Get(key);
+  if (!j) return def;
+  if (j->is_number()) return glm::vec3(j->get<float>());
+  if (!j->is_array() || j->size() < 3) Fail(key, "expected [x, y, z]");
+  return {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
+}
+glm::vec4 Fields::Color(const std::string& key, glm::vec4 def) const {
+  const Json* j = Get(key);
+  if (!j) return def;
+  if (j->is_string()) {
+    std::string s = j->get<std::string>();
+    if (s.size() != 7 && s.size() != 9) Fail(key, "expected \"#rrggbb\" or \"#rrggbbaa\"");
+    if (s[0] != '#') Fail(key, "expected \"#rrggbb\"");
+    auto hex = [&](size_t i) {
+      try {
+        return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.f;
+      } catch (...) {
+        Fail(key, "bad hex colour");
+      }
+    };
+    return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.f};
+  }
+  if (!j->is_array() || j->size() < 3) Fail(key, "expected [r, g, b(, a)]");
+  return {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), j->size() > 3 ? (*j)[3].get<float>() : 1.f};
+}
+std::vector<float> Fields::Floats(const std::string& key) const {
+  const Json* j = Get(key);
+  if (!j) return {};
+  if (!j->is_array()) Fail(key, "expected an array of numbers");
+  std::vector<float> v;
+  for (auto& e : *j) v.push_back(e.get<float>());
+  return v;
+}
+std::vector<int> Fields::Ints(const std::string& key) const {
+  const Json* j = Get(key);
+  if (!j) return {};
+  if (!j->is_array()) Fail(key, "expected an array of integers");
+  std::vector<int> v;
+  for (auto& e : *j) v.push_back(e.get<int>());
+  return v;
+}
+std::vector<std::string> Fields::Strings(const std::string& key) const {
+  const Json* j = Get(key);
+  if (!j) return {};
+  if (!j->is_array()) Fail(key, "expected an array of strings");
+  std::vector<std::string> v;
+  for (auto& e : *j) v.push_back(e.get<std::string>());
+  return v;
+}
+GameObject* Fields::Object(const std::string& key) const {
+  std::string path = String(key);
+  if (path.empty()) return nullptr;
+  if (path == ".") return root_;
+  Transform* t = root_->transform()->Find(path);
+  if (!t) Fail(key, "no object at path '" + path + "'");
+  return t->gameObject();
+}
+std::vector<GameObject*> Fields::Objects(const std::string& key) const {
+  std::vector<GameObject*> out;
+  for (const auto& path : Strings(key)) {
+    Transform* t = path == "." ? root_->transform() : root_->transform()->Find(path);
+    if (!t) Fail(key, "no object at path '" + path + "'");
+    out.push_back(t->gameObject());
+  }
+  return out;
+}
+
+// --- Registry -------------------------------------------------------------------------------
+
+void ComponentRegistry::Register(const std::string& type, Factory f) { Factories()[type] = std::move(f); }
+bool ComponentRegistry::Has(const std::string& type) { return Factories().count(type) != 0; }
+Component* ComponentRegistry::Add(GameObject& go, const std::string& type) { return Factories().at(type)(go); }
+
+// --- Prefab ---------------------------------------------------------------------------------
+
+std::shared_ptr<const Json> Prefab::Load(const std::string& path) {
+  auto it = Cache().find(path);
+  if (it != Cache().end()) return it->second;
+  std::optional<Json> j;
+  try {
+    j = Resources::LoadJson(path);
+  } catch (const ResourceError& e) {
+    throw PrefabError(e.what());
+  }
+  if (!j) throw PrefabError("missing prefab \"" + path + "\"");
+  auto ptr = std::make_shared<const Json>(std::move(*j));
+  Cache()[path] = ptr;
+  return ptr;
+}
+
+bool Prefab::Exists(const std::string& path) {
+  return Cache().count(path) != 0 || Resources::FindFile(path).has_value();
+}
+
+GameObject* Prefab::InstantiateJson(const Json& json, Transform* parent, const std::string& where,
+                                    const glm::vec3* position, const glm::quat* rotation) {
+  Engine& e = Engine::Instance();
+  bool wasSuspended = e.lifecycleSuspended();
+  e.SuspendLifecycle(true);
+  std::vector<Pending> pending;
+  GameObject* root = nullptr;
+  try {
+    root = BuildNode(json, parent, nullptr, where, 0, pending);
+    if (position) root->transform()->SetPosition(*position);
+    if (rotation) root->transform()->SetRotation(*rotation);
+    for (auto& p : pending) p.component->ReadFields(Fields(*p.json, p.root, p.where));
+  } catch (const nlohmann::json::exception& ex) {
+    e.SuspendLifecycle(wasSuspended);
+    if (root) GameObject::Destroy(root);
+    throw PrefabError(where + ": " + ex.what());
+  } catch (...) {
+    e.SuspendLifecycle(wasSuspended);
+    if (root) GameObject::Destroy(root);
+    throw;
+  }
+  e.SuspendLifecycle(wasSuspended);
+  if (!wasSuspended) e.ActivateTree(root);
+  return root;
+}
+
+GameObject* Prefab::Instantiate(const std::string& path, Transform* parent) {
+  auto json = Load(path);
+  return InstantiateJson(*json, parent, path);
+}
+
+GameObject* Prefab::Instantiate(const std::string& path, glm::vec3 position, glm::quat rotation, Transform* parent) {
+  auto json = Load(path);
+  return InstantiateJson(*json, parent, path, &position, &rotation);
+}
+
+void Prefab::ClearCache() { Cache().clear(); }
+
+}  // namespace engine

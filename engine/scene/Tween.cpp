@@ -1,0 +1,189 @@
+#include "engine/scene/Tween.h"
+
+#include <algorithm>
+
+#include "engine/io/Log.h"
+#include "engine/io/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+namespace {
+std::vector<std::unique_ptr<Tween>>& List() {
+  static std::vector<std::unique_ptr<Tween>> list;
+  return list;
+}
+uint64_t g_nextHandle = 1;
+
+template <class F>
+void Guarded(const Object* target, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    log::Errorf("exception in a tween {} of {}: {}", what, target && target->IsAlive() ? target->name() : "?",
+                e.what());
+  }
+}
+}  // namespace
+
+Tween& Tweens::To(Object* target, float duration, std::function<void(float)> apply, std::function<void()> onStart) {
+  auto t = std::make_unique<Tween>();
+  t->handle_ = g_nextHandle++;
+  t->target_ = target;
+  t->targetLife_ = target ? target->lifetime() : nullptr;
+  t->duration_ = std::max(0.f, duration);
+  t->apply_ = std::move(apply);
+  t->onStart_ = std::move(onStart);
+  List().push_back(std::move(t));
+  return *List().back();
+}
+
+Tween& Tweens::DelayedCall(Object* target, float delay, std::function<void()> callback, bool ignoreTimeScale) {
+  return To(target, delay, nullptr).SetEase(Ease::Linear).SetUpdate(ignoreTimeScale).OnComplete(std::move(callback));
+}
+
+Tween& Tweens::Float(Object* target, float from, float to, float duration, std::function<void(float)> set) {
+  return To(target, duration, [=](float k) { set(from + (to - from) * k); });
+}
+
+Tween& Tweens::Move(Transform* tr, glm::vec3 to, float duration) {
+  auto from = std::make_shared<glm::vec3>();
+  return To(
+      tr->gameObject(), duration, [=](float k) { tr->SetPosition(*from + (to - *from) * k); },
+      [=] { *from = tr->position(); });
+}
+
+Tween& Tweens::LocalMove(Transform* tr, glm::vec3 to, float duration) {
+  auto from = std::make_shared<glm::vec3>();
+  return To(
+      tr->gameObject(), duration, [=](float k) { tr->localPosition = *from + (to - *from) * k; },
+      [=] { *from = tr->localPosition; });
+}
+
+Tween& Tweens::Scale(Transform* tr, glm::vec3 to, float duration) {
+  auto from = std::make_shared<glm::vec3>();
+  return To(
+      tr->gameObject(), duration, [=](float k) { tr->localScale = *from + (to - *from) * k; },
+      [=] { *from = tr->localScale; });
+}
+
+Tween& Tweens::Rotate(Transform* tr, glm::quat to, float duration) {
+  auto from = std::make_shared<glm::quat>();
+  return To(
+      tr->gameObject(), duration, [=](float k) { tr->SetRotation(glm::slerp(*from, to, k)); },
+      [=] { *from = tr->rotation(); });
+}
+
+Tween& Tweens::ShakePosition(Transform* tr, float duration, float strength) {
+  auto origin = std::make_shared<glm::vec3>();
+  return To(
+             tr->gameObject(), duration,
+             [=](float k) {
+               if (k >= 1.f) {
+                 tr->localPosition = *origin;
+                 return;
+               }
+               float s = strength * (1.f - k);
+               tr->localPosition = *origin + glm::vec3(Random::Range(-s, s), Random::Range(-s, s), 0.f);
+             },
+             [=] { *origin = tr->localPosition; })
+      .SetEase(Ease::Linear);
+}
+
+int Tweens::Kill(const Object* target, bool complete) {
+  int n = 0;
+  for (auto& t : List()) {
+    if (!t->killed_ && t->target_ == target && target) {
+      if (complete) Complete(*t);
+      t->killed_ = true;
+      ++n;
+    }
+  }
+  return n;
+}
+
+void Tweens::Kill(uint64_t handle, bool complete) {
+  for (auto& t : List()) {
+    if (!t->killed_ && t->handle_ == handle) {
+      if (complete) Complete(*t);
+      t->killed_ = true;
+    }
+  }
+}
+
+bool Tweens::IsActive(uint64_t handle) {
+  return std::any_of(List().begin(), List().end(), [&](auto& t) { return t->handle_ == handle && !t->killed_; });
+}
+
+int Tweens::CountOf(const Object* target) {
+  return static_cast<int>(
+      std::count_if(List().begin(), List().end(), [&](auto& t) { return t->target_ == target && !t->killed_; }));
+}
+
+void Tweens::Complete(Tween& t) {
+  if (t.targetLife_ && !t.targetLife_->alive) return;
+  if (!t.started_ && t.onStart_) Guarded(t.target_, "start", t.onStart_);
+  t.started_ = true;
+  if (t.apply_) Guarded(t.target_, "update", [&] { t.apply_(1.f); });
+  if (t.onComplete_) {
+    auto cb = std::move(t.onComplete_);
+    t.onComplete_ = nullptr;
+    Guarded(t.target_, "completion", cb);
+  }
+}
+
+void Tweens::Update(float scaledDelta, float unscaledDelta) {
+  auto& list = List();
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Tween* t = list[i].get();
+    if (t->killed_) continue;
+    if (t->targetLife_ && !t->targetLife_->alive) {
+      t->killed_ = true;
+      continue;
+    }
+    float dt = t->unscaled_ ? unscaledDelta : scaledDelta;
+    if (t->delay_ > 0.f) {
+      t->delay_ -= dt;
+      if (t->delay_ > 0.f) continue;
+      dt = -t->delay_;
+      t->delay_ = 0.f;
+    }
+    if (!t->started_) {
+      t->started_ = true;
+      if (t->onStart_) Guarded(t->target_, "start", t->onStart_);
+      if (t->killed_) continue;
+    }
+    t->elapsed_ += dt;
+    bool finished = false;
+    const int loopIndex = t->loopsDone_;
+    float k;
+    if (t->duration_ <= 0.f || t->elapsed_ >= t->duration_) {
+      k = 1.f;
+      t->loopsDone_++;
+      if (t->loops_ < 0 || t->loopsDone_ < t->loops_) {
+        t->elapsed_ = t->duration_ > 0.f ? std::fmod(t->elapsed_, t->duration_) : 0.f;
+      } else {
+        finished = true;
+      }
+    } else {
+      k = t->elapsed_ / t->duration_;
+    }
+    bool reversed = t->loopType_ == LoopType::Yoyo && loopIndex % 2 == 1;
+    float eased = Evaluate(t->ease_, reversed ? 1.f - k : k);
+    if (t->apply_) Guarded(t->target_, "update", [&] { t->apply_(eased); });
+    if (t->onUpdate_) Guarded(t->target_, "update callback", t->onUpdate_);
+    if (finished && !t->killed_) {
+      t->killed_ = true;
+      if (t->onComplete_) {
+        auto cb = std::move(t->onComplete_);
+        Guarded(t->target_, "completion", cb);
+      }
+    }
+  }
+  list.erase(std::remove_if(list.begin(), list.end(), [](auto& t) { return t->killed_; }), list.end());
+}
+
+void Tweens::Clear() { List().clear(); }
+
+}  // namespace engine
