@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Input.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Tween.h"
 
@@ -122,6 +123,7 @@ void Engine::Tick(float unscaledDelta) {
   Time::deltaTime = std::min(unscaledDelta, Time::maximumDeltaTime) * Time::timeScale;
   Time::time += Time::deltaTime;
 
+  Input::BeginFrame();
   for (auto* s : systems_) s->BeginFrame();
   ProcessSceneLoad();
   RunStarts();

@@ -1,0 +1,41 @@
+#include "engine/scene/Input.h"
+
+namespace engine {
+
+void Input::PushPointer(const PointerEvent& e) { queuedPointers_.push_back(e); }
+void Input::PushKey(const KeyEvent& e) { queuedKeys_.push_back(e); }
+void Input::SetScreenSize(int w, int h) {
+  width_ = w;
+  height_ = h;
+}
+
+const std::vector<PointerEvent>& Input::pointerEvents() { return framePointers_; }
+const std::vector<KeyEvent>& Input::keyEvents() { return frameKeys_; }
+bool Input::KeyHeld(Key k) { return (held_ >> static_cast<unsigned>(k)) & 1u; }
+
+void Input::BeginFrame() {
+  framePointers_.swap(queuedPointers_);
+  queuedPointers_.clear();
+  frameKeys_.swap(queuedKeys_);
+  queuedKeys_.clear();
+  for (auto& e : framePointers_) {
+    position_ = e.position;
+    if (e.phase == PointerPhase::Down) down_ = true;
+    if (e.phase == PointerPhase::Up) down_ = false;
+  }
+  for (auto& k : frameKeys_) {
+    unsigned bit = 1u << static_cast<unsigned>(k.key);
+    held_ = k.down ? (held_ | bit) : (held_ & ~bit);
+  }
+}
+
+void Input::Reset() {
+  queuedPointers_.clear();
+  framePointers_.clear();
+  queuedKeys_.clear();
+  frameKeys_.clear();
+  down_ = false;
+  held_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Player input as the game sees it, fed by the window (mouse, touch, keys) or by a driver
+// (autoplay bot, tests). Pointer positions are in window pixels, origin bottom-left, like a
+// touch screen in portrait.
+#include <glm/vec2.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class PointerPhase { Down, Drag, Up };
+
+struct PointerEvent {
+  PointerPhase phase;
+  glm::vec2 position;
+  int pointerId = 0;
+};
+
+// Keys the game understands, whatever device sent them.
+enum class Key { Left, Right, Up, Down, Tap, Back, Pause, Fullscreen };
+
+struct KeyEvent {
+  Key key;
+  bool down;  // false on release
+};
+
+class Input {
+ public:
+  // Called by the window or a driver before the frame runs.
+  static void PushPointer(const PointerEvent& e);
+  static void PushKey(const KeyEvent& e);
+  static void SetScreenSize(int width, int height);
+
+  // This frame's events, in order (cleared at the start of the next frame).
+  static const std::vector<PointerEvent>& pointerEvents();
+  static const std::vector<KeyEvent>& keyEvents();
+  static bool pointerDown() { return down_; }
+  static glm::vec2 pointerPosition() { return position_; }
+  static bool KeyHeld(Key k);
+  static int screenWidth() { return width_; }
+  static int screenHeight() { return height_; }
+
+  // Engine loop: move queued events into this frame.
+  static void BeginFrame();
+  static void Reset();
+
+ private:
+  static inline std::vector<PointerEvent> queuedPointers_, framePointers_;
+  static inline std::vector<KeyEvent> queuedKeys_, frameKeys_;
+  static inline bool down_ = false;
+  static inline glm::vec2 position_{0.f};
+  static inline unsigned held_ = 0;
+  static inline int width_ = 540, height_ = 960;
+};
+
+}  // namespace engine
