@@ -1,0 +1,126 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <vector>
+
+#include "engine/io/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kInitialChannels = 16;
+
+struct DeviceState {
+  bool open = false;
+  bool mixInit = false;
+  int generation = 0;
+  int frequency = 0;
+  int outputChannels = 0;
+  std::string driver;
+  std::vector<const AudioPlayer*> owners;  // per mixer channel
+};
+
+DeviceState& State() {
+  static DeviceState s;
+  return s;
+}
+
+bool TryOpen(const std::string& driver) {
+  if (driver.empty())
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  else
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log::Warnf("audio: cannot start SDL audio{}: {}", driver.empty() ? "" : " (" + driver + ")", SDL_GetError());
+    return false;
+  }
+  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
+    log::Warnf("audio: cannot open the sound device{}: {}", driver.empty() ? "" : " (" + driver + ")", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AudioDevice::Open(const std::string& driver) {
+  DeviceState& s = State();
+  if (s.open) return true;
+  if (!s.mixInit) {
+    // OGG support; a missing decoder only costs OGG clips, so it is a warning.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) log::Warnf("audio: no OGG decoder: {}", Mix_GetError());
+    s.mixInit = true;
+  }
+  bool ok = TryOpen(driver);
+  if (!ok && driver != "dummy") {
+    log::Warn("audio: falling back to the silent dummy driver");
+    ok = TryOpen("dummy");
+  }
+  if (!ok) {
+    log::Error("audio: no audio device at all; the game runs without sound");
+    return false;
+  }
+  Uint16 format = 0;
+  Mix_QuerySpec(&s.frequency, &format, &s.outputChannels);
+  const char* name = SDL_GetCurrentAudioDriver();
+  s.driver = name ? name : "";
+  Mix_AllocateChannels(kInitialChannels);
+  s.owners.assign(kInitialChannels, nullptr);
+  s.open = true;
+  ++s.generation;
+  log::Infof("audio: {} Hz, {} channels on the {} driver", s.frequency, s.outputChannels, s.driver);
+  return true;
+}
+
+void AudioDevice::Close() {
+  DeviceState& s = State();
+  if (!s.open) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  s.owners.clear();
+  s.open = false;
+  s.driver.clear();
+}
+
+bool AudioDevice::IsOpen() { return State().open; }
+std::string AudioDevice::DriverName() { return State().driver; }
+int AudioDevice::Frequency() { return State().frequency; }
+int AudioDevice::OutputChannels() { return State().outputChannels; }
+int AudioDevice::Generation() { return State().generation; }
+int AudioDevice::MixChannels() { return static_cast<int>(State().owners.size()); }
+
+int AudioDevice::StartOnFreeChannel(const AudioPlayer* owner) {
+  DeviceState& s = State();
+  if (!s.open) return -1;
+  int n = static_cast<int>(s.owners.size());
+  for (int c = 0; c < n; ++c) {
+    if (!Mix_Playing(c)) {
+      s.owners[static_cast<std::size_t>(c)] = owner;
+      return c;
+    }
+  }
+  // Every channel sounds: double them rather than cut a sound off.
+  Mix_AllocateChannels(n * 2);
+  s.owners.resize(static_cast<std::size_t>(n) * 2, nullptr);
+  s.owners[static_cast<std::size_t>(n)] = owner;
+  return n;
+}
+
+bool AudioDevice::Owns(int channel, const AudioPlayer* owner) {
+  DeviceState& s = State();
+  return s.open && channel >= 0 && channel < static_cast<int>(s.owners.size()) &&
+         s.owners[static_cast<std::size_t>(channel)] == owner;
+}
+
+void AudioDevice::Release(int channel, const AudioPlayer* owner) {
+  if (!Owns(channel, owner)) return;
+  Mix_HaltChannel(channel);
+  State().owners[static_cast<std::size_t>(channel)] = nullptr;
+}
+
+}  // namespace engine

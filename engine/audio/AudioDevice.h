@@ -1,0 +1,33 @@
+#pragma once
+// The one mixer device of the process. Opens the real sound device, and SDL's dummy driver
+// when that fails (no sound card, CI, headless), so every audio path runs everywhere.
+#include <string>
+
+namespace engine {
+
+class AudioPlayer;
+
+class AudioDevice {
+ public:
+  // Opens on first call; later calls return whether it is open. `driver` forces an SDL audio
+  // driver ("dummy", "disk"); empty lets SDL choose (SDL_AUDIODRIVER is honoured).
+  static bool Open(const std::string& driver = {});
+  // Halts everything. Clips loaded before keep their old format and are refused afterwards.
+  static void Close();
+  static bool IsOpen();
+
+  static std::string DriverName();
+  static int Frequency();
+  static int OutputChannels();
+  // Bumped at every open: clips remember the device they were converted for.
+  static int Generation();
+  // Mixer channels currently allocated (grows as more players sound at once).
+  static int MixChannels();
+
+  // Channels belong to the player that last started on them; internal to engine/audio.
+  static int StartOnFreeChannel(const AudioPlayer* owner);
+  static bool Owns(int channel, const AudioPlayer* owner);
+  static void Release(int channel, const AudioPlayer* owner);
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// The device and clips: opening with fallback, loading WAV and OGG, refusing bad input.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioPlayer.h"
+#include "tools/soundgen/wav.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+soundgen::Buffer Tone(double seconds) {
+  soundgen::Buffer b(soundgen::Samples(seconds));
+  for (std::size_t i = 0; i < b.size(); ++i) b[i] = 0.5f * static_cast<float>(std::sin(2 * soundgen::kPi * 440.0 * i / soundgen::kRate));
+  return b;
+}
+
+}  // namespace
+
+TEST(AudioDevice, FallsBackToDummyWhenTheDriverCannotOpen) {
+  AudioDevice::Close();
+  ASSERT_TRUE(AudioDevice::Open("no_such_driver"));
+  EXPECT_EQ(AudioDevice::DriverName(), "dummy");
+  EXPECT_GT(AudioDevice::Frequency(), 0);
+  EXPECT_EQ(AudioDevice::OutputChannels(), 2);
+  AudioDevice::Close();
+  EXPECT_FALSE(AudioDevice::IsOpen());
+  // Loading a clip opens the device again on its own.
+  EXPECT_NE(AudioClip::Load(std::string(TS_BINARY_DIR) + "/data/Sounds/UI_btnClick.wav"), nullptr);
+  EXPECT_TRUE(AudioDevice::IsOpen());
+}
+
+TEST(AudioClip, LoadsGeneratedWavWithItsLength) {
+  auto clip = AudioClip::Load(std::string(TS_BINARY_DIR) + "/data/Sounds/hero_atk.wav");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name(), "hero_atk");
+  soundgen::WavData wav;
+  std::string error;
+  ASSERT_TRUE(soundgen::ReadWav(std::string(TS_BINARY_DIR) + "/data/Sounds/hero_atk.wav", wav, error)) << error;
+  EXPECT_NEAR(clip->Length(), double(wav.samples.size()) / wav.sampleRate, 0.002);
+}
+
+TEST(AudioClip, DecodesOggAndResamplesToTheDevice) {
+  // 0.25 s of 440 Hz at 22.05 kHz: the mixer converts it, the length must survive.
+  auto clip = AudioClip::Load(std::string(TS_SOURCE_DIR) + "/tests/audio/data/tone_440hz_250ms.ogg");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_NEAR(clip->Length(), 0.25, 0.01);
+}
+
+TEST(AudioClip, FromMemoryKeepsTheGivenName) {
+  auto bytes = soundgen::EncodeWav(Tone(0.5));
+  auto clip = AudioClip::FromMemory(bytes.data(), bytes.size(), "tone");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name(), "tone");
+  EXPECT_NEAR(clip->Length(), 0.5, 0.002);
+}
+
+TEST(AudioClip, BadInputGivesNoClip) {
+  EXPECT_EQ(AudioClip::Load(std::string(TS_BINARY_DIR) + "/data/Sounds/no_such_sound.wav"), nullptr);
+  // A text file, and a WAV cut off in the middle of its header.
+  EXPECT_EQ(AudioClip::Load(std::string(TS_SOURCE_DIR) + "/tests/audio/CMakeLists.txt"), nullptr);
+  auto bytes = soundgen::EncodeWav(Tone(0.1));
+  EXPECT_EQ(AudioClip::FromMemory(bytes.data(), 20, "cut"), nullptr);
+  std::vector<std::uint8_t> noise(4096, 0xAB);
+  EXPECT_EQ(AudioClip::FromMemory(noise.data(), noise.size(), "noise"), nullptr);
+}
+
+TEST(AudioClip, ClipsOfAnEarlierDeviceAreRefusedNotMisplayed) {
+  auto bytes = soundgen::EncodeWav(Tone(0.3));
+  auto clip = AudioClip::FromMemory(bytes.data(), bytes.size(), "old");
+  ASSERT_NE(clip, nullptr);
+  AudioDevice::Close();
+  ASSERT_TRUE(AudioDevice::Open());
+  AudioPlayer p;
+  p.SetClip(clip);
+  p.Play();
+  EXPECT_FALSE(p.IsPlaying());
+}
