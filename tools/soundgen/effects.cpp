@@ -64,11 +64,12 @@ Buffer Brass(double hz, double seconds, double gate, double brightness = 2500) {
 Buffer Whoosh(double seconds, double lowHz, double peakHz, double endHz, double q, std::uint64_t seed) {
   Rng rng(seed);
   Svf f, f2;
-  double peakAt = seconds * 0.4;
+  // Fast rise so a move is heard the moment it starts, long fall for the air settling.
+  double peakAt = seconds * 0.35;
   return Make(seconds, [&, seconds, peakAt](double t) {
     double u = t < peakAt ? t / peakAt : (t - peakAt) / (seconds - peakAt);
     double hz = t < peakAt ? lowHz * std::pow(peakHz / lowHz, u) : peakHz * std::pow(endHz / peakHz, u);
-    double amp = t < peakAt ? std::pow(u, 1.5) : std::pow(1.0 - u, 2.0);
+    double amp = t < peakAt ? std::pow(u, 0.8) : std::pow(1.0 - u, 2.0);
     float n = rng.Bipolar();
     return (f.Band(n, hz, q) + 0.4f * f2.Band(n, hz * 1.9, q)) * amp;
   });
