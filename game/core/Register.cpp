@@ -1,4 +1,11 @@
 #include "engine/scene/Prefab.h"
+#include "game/core/GameData.h"
+#include "game/core/SceneManager.h"
+#include "game/core/SplashScene.h"
 
 // Component types of this subsystem that prefabs can name.
-void RegisterCoreComponents() {}
+void RegisterCoreComponents() {
+  engine::ComponentRegistry::Register<GameData>("GameData");
+  engine::ComponentRegistry::Register<Vantor::SceneManager>("SceneManager");
+  engine::ComponentRegistry::Register<Vantor::SplashScene>("SplashScene");
+}
