@@ -1,0 +1,50 @@
+#include "engine/net/IoThread.h"
+
+#include <spdlog/spdlog.h>
+
+#include <boost/asio/executor_work_guard.hpp>
+
+#include <exception>
+#include <optional>
+#include <thread>
+
+namespace engine::net {
+namespace {
+
+class IoThread {
+ public:
+  IoThread() : guard_(boost::asio::make_work_guard(ctx_)) {
+    thread_ = std::thread([this] {
+      // A handler that throws must not end the network thread for the whole process.
+      for (;;) {
+        try {
+          ctx_.run();
+          return;
+        } catch (const std::exception& e) {
+          spdlog::error("network thread: {}", e.what());
+        }
+      }
+    });
+  }
+  ~IoThread() {
+    guard_.reset();
+    ctx_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+  boost::asio::io_context ctx_;
+  boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard_;
+  std::thread thread_;
+};
+
+IoThread& Instance() {
+  static IoThread t;
+  return t;
+}
+
+}  // namespace
+
+boost::asio::io_context& IoContext() { return Instance().ctx_; }
+
+bool OnIoThread() { return std::this_thread::get_id() == Instance().thread_.get_id(); }
+
+}  // namespace engine::net

@@ -1,0 +1,52 @@
+// wss against the real server over TLS: verified when the certificate is trusted, refused
+// otherwise.
+#include "engine/net/SocketIoClient.h"
+#include "tests/net/NodeServer.h"
+#include "tests/net/TestCerts.h"
+#include "tests/net/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine::net;
+using testing_net::NodeServer;
+using testing_net::WaitUntil;
+
+namespace {
+std::filesystem::path CertDir() { return std::filesystem::path(TS_BINARY_DIR) / "test-tmp" / "net-certs"; }
+}  // namespace
+
+TEST(Wss, VerifiesTheServerCertificate) {
+  auto served = testing_net::MakeSelfSignedCert(CertDir(), "served");
+  auto other = testing_net::MakeSelfSignedCert(CertDir(), "other");
+  NodeServer server(0, {"--tls-key", served.keyFile, "--tls-cert", served.certFile});
+
+  struct Case {
+    std::string caFile;
+    std::string host;
+    bool connects;
+  } cases[] = {
+      {served.certFile, "127.0.0.1", true},
+      {served.certFile, "localhost", true},
+      {"", "127.0.0.1", false},              // not in the system store
+      {other.certFile, "127.0.0.1", false},  // some other certificate
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host + " ca=" + c.caFile);
+    SocketIoOptions o;
+    o.caFile = c.caFile;
+    o.reconnection = false;
+    SocketIoClient client("wss://" + c.host + ":" + std::to_string(server.Port()) + "/socket.io/", o);
+    int connects = 0;
+    std::string error;
+    client.On(SocketIoEvent::Connect, [&](const std::string&) { ++connects; });
+    client.On(SocketIoEvent::Error, [&](const std::string& r) { error = r; });
+    client.Open();
+    ASSERT_TRUE(WaitUntil([&] { return connects > 0 || !error.empty(); }));
+    if (c.connects) {
+      EXPECT_EQ(connects, 1) << error;
+    } else {
+      EXPECT_EQ(connects, 0);
+      EXPECT_NE(error.find("TLS handshake failed"), std::string::npos) << error;
+    }
+  }
+}
