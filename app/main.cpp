@@ -1,1 +1,54 @@
-int main() { return 0; }
+// turnstrike: the game. Windowed when a display is there, headless otherwise.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Boot.h"
+#include "app/Options.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (auto code = ParseOptions(argc, argv, opt)) return *code;
+
+  bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!display && !opt.headless) {
+    std::fprintf(stderr, "no display found: running headless\n");
+    opt.headless = true;
+  }
+
+  BootConfig cfg;
+  cfg.dataDirs = opt.dataDir.empty() ? DefaultDataDirs() : std::vector<std::string>{opt.dataDir};
+  cfg.saveDir = opt.saveDir.empty() ? DefaultSaveDir() : opt.saveDir;
+  cfg.headless = opt.headless;
+  cfg.developer = opt.developer;
+  cfg.seed = opt.seed;
+  cfg.settings = opt.settings;
+  cfg.logLevel = opt.logLevel;
+
+  std::string error;
+  if (!Boot(cfg, error)) {
+    std::fprintf(stderr, "turnstrike: %s\n", error.c_str());
+    return 1;
+  }
+
+  // Headless: a fixed frame time, as fast as the machine allows.
+  long frames = opt.frames >= 0 ? opt.frames : 60L * 60L;
+  long reportEvery = static_cast<long>(1.f / opt.fixedDt) * 5;
+  auto& eng = engine::Engine::Instance();
+  std::string lastScene;
+  for (long i = 0; i < frames && !engine::Application::quitRequested; ++i) {
+    eng.Tick(opt.fixedDt);
+    if (eng.activeSceneName() != lastScene) {
+      lastScene = eng.activeSceneName();
+      engine::log::Infof("frame {}: scene \"{}\" loaded", i, lastScene);
+    }
+    if (reportEvery > 0 && i > 0 && i % reportEvery == 0)
+      engine::log::Infof("frame {}: {:.1f} s of game time, {} objects", i, engine::Time::time,
+                         eng.objects().size());
+  }
+  Shutdown();
+  return 0;
+}

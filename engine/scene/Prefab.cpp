@@ -218,6 +218,11 @@ GameObject* Prefab::InstantiateJson(const Json& json, Transform* parent, const s
   e.SuspendLifecycle(true);
   std::vector<Pending> pending;
   GameObject* root = nullptr;
+  const size_t before = e.objects().size();
+  // On bad data, everything this call created goes again.
+  auto undo = [&] {
+    for (size_t i = before; i < e.objects().size(); ++i) GameObject::Destroy(e.objects()[i].get());
+  };
   try {
     root = BuildNode(json, parent, nullptr, where, 0, pending);
     if (position) root->transform()->SetPosition(*position);
@@ -225,11 +230,11 @@ GameObject* Prefab::InstantiateJson(const Json& json, Transform* parent, const s
     for (auto& p : pending) p.component->ReadFields(Fields(*p.json, p.root, p.where));
   } catch (const nlohmann::json::exception& ex) {
     e.SuspendLifecycle(wasSuspended);
-    if (root) GameObject::Destroy(root);
+    undo();
     throw PrefabError(where + ": " + ex.what());
   } catch (...) {
     e.SuspendLifecycle(wasSuspended);
-    if (root) GameObject::Destroy(root);
+    undo();
     throw;
   }
   e.SuspendLifecycle(wasSuspended);

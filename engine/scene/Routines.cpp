@@ -64,7 +64,7 @@ bool Routines::Resume(Running& r) {
     r.h.destroy();
     return false;
   }
-  resuming_.push_back(r.id);
+  resuming_.emplace_back(r.id, r.owner);
   r.h.resume();
   resuming_.pop_back();
   if (auto it = std::find(stopLater_.begin(), stopLater_.end(), r.id); it != stopLater_.end()) {
@@ -92,7 +92,7 @@ bool Routines::Resume(Running& r) {
 
 bool Routines::StopOrDefer(Running& r) {
   if (!r.h) return false;
-  if (std::find(resuming_.begin(), resuming_.end(), r.id) != resuming_.end()) {
+  if (IsResuming(r.id)) {
     stopLater_.push_back(r.id);
   } else {
     r.h.destroy();
@@ -105,14 +105,20 @@ void Routines::Stop(RoutineHandle id) {
   for (auto& r : running_)
     if (r.id == id) StopOrDefer(r);
   // A routine stopped before its first wait was never listed.
-  if (std::find(resuming_.begin(), resuming_.end(), id) != resuming_.end() &&
-      std::find(stopLater_.begin(), stopLater_.end(), id) == stopLater_.end())
+  if (IsResuming(id) && std::find(stopLater_.begin(), stopLater_.end(), id) == stopLater_.end())
     stopLater_.push_back(id);
 }
 
 void Routines::StopAll(const Component* owner) {
   for (auto& r : running_)
     if (r.owner == owner) StopOrDefer(r);
+  for (auto& [id, o] : resuming_)
+    if (o == owner && std::find(stopLater_.begin(), stopLater_.end(), id) == stopLater_.end())
+      stopLater_.push_back(id);
+}
+
+bool Routines::IsResuming(RoutineHandle id) const {
+  return std::any_of(resuming_.begin(), resuming_.end(), [&](auto& p) { return p.first == id; });
 }
 
 bool Routines::IsRunning(RoutineHandle id) const {

@@ -37,9 +37,10 @@ class Routines {
   std::vector<Running> running_;
   // Routines being resumed right now (a routine may stop itself or its parent): stopping one
   // of them is deferred until it suspends.
-  std::vector<RoutineHandle> resuming_;
+  std::vector<std::pair<RoutineHandle, const Component*>> resuming_;
   std::vector<RoutineHandle> stopLater_;
   bool StopOrDefer(Running& r);
+  bool IsResuming(RoutineHandle id) const;
   RoutineHandle next_ = 1;
 };
 

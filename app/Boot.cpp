@@ -1,0 +1,95 @@
+#include "app/Boot.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/io/Log.h"
+#include "engine/io/Random.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Prefab.h"
+#include "game/Registry.h"
+#include "game/core/GameData.h"
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> DefaultDataDirs() {
+  std::vector<std::string> dirs;
+  for (const char* d : {TS_SOURCE_DIR "/data", TS_BINARY_DIR "/data"}) {
+    std::error_code ec;
+    if (fs::is_directory(d, ec)) dirs.emplace_back(d);
+  }
+  if (dirs.empty()) dirs.emplace_back("data");
+  return dirs;
+}
+
+std::string DefaultSaveDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/turnstrike";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/turnstrike";
+  return ".turnstrike";
+}
+
+namespace {
+// A scene is a list of root objects in data/Scenes/<name>.json.
+void BuildSceneFromData(const std::string& name) {
+  auto scene = engine::Resources::RequireJson("Scenes/" + name);
+  for (const auto& entry : scene.value("objects", engine::Json::array())) {
+    try {
+      engine::Prefab::InstantiateJson(entry, nullptr, "Scenes/" + name);
+    } catch (const std::exception& e) {
+      engine::log::Errorf("scene {}: {}", name, e.what());
+    }
+  }
+}
+}  // namespace
+
+bool Boot(const BootConfig& c, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(c.saveDir, ec);
+  if (!fs::is_directory(c.saveDir, ec)) {
+    error = "cannot create the save folder " + c.saveDir;
+    return false;
+  }
+  engine::log::Level level = engine::log::Level::Info;
+  engine::log::ParseLevel(c.logLevel, level);
+  engine::log::Init(level, c.logToFile ? c.saveDir + "/turnstrike.log" : "");
+
+  engine::Resources::SetRoots(c.dataDirs);
+  engine::Application::headless = c.headless;
+  engine::Application::persistentDataPath = c.saveDir;
+  if (c.seed) engine::Random::InitState(*c.seed);
+  if (!engine::SettingsStore::Main().Open(c.saveDir + "/settings.db")) {
+    error = "cannot open the settings database in " + c.saveDir;
+    return false;
+  }
+  GameData::isDeverloper = c.developer;
+
+  RegisterGameComponents();
+  auto& eng = engine::Engine::Instance();
+  for (const char* scene : {"Splash", "Game"}) {
+    std::string name = scene;
+    if (!engine::Resources::FindFile("Scenes/" + name)) {
+      error = "missing scene data Scenes/" + name + ".json in " + c.dataDirs.front();
+      return false;
+    }
+    eng.RegisterScene(name, [name] { BuildSceneFromData(name); });
+  }
+  engine::log::Infof("Turnstrike {} starting ({}), data: {}, saves: {}", engine::Application::version,
+                     c.headless ? "headless" : "window", c.dataDirs.front(), c.saveDir);
+  eng.LoadScene(c.firstScene);
+  return true;
+}
+
+void RunFrames(long n, float dt) {
+  auto& eng = engine::Engine::Instance();
+  for (long i = 0; i < n && !engine::Application::quitRequested; ++i) eng.Tick(dt);
+}
+
+void Shutdown() {
+  engine::Engine::Instance().SendApplicationPause(true);
+  engine::Engine::Instance().Reset();
+  engine::SettingsStore::Main().Save();
+  engine::SettingsStore::Main().Close();
+}

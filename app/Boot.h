@@ -1,0 +1,30 @@
+#pragma once
+// Brings the game up: logging, data folders, the settings store, component types, scenes,
+// then the splash scene. Shared by the executable and the end-to-end tests.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct BootConfig {
+  std::vector<std::string> dataDirs;  // searched in order
+  std::string saveDir;                // settings database and logs
+  bool headless = true;
+  bool developer = false;
+  std::optional<int> seed;
+  std::map<std::string, std::string> settings;  // deployment setting overrides
+  std::string logLevel = "info";
+  bool logToFile = true;
+  std::string firstScene = "Splash";
+};
+
+// The data folders to use when none is given: the source tree's data/ and the generated
+// data of the build (sounds).
+std::vector<std::string> DefaultDataDirs();
+std::string DefaultSaveDir();
+
+// False with a message when the game cannot start (unwritable save folder, bad data).
+bool Boot(const BootConfig& config, std::string& error);
+// Runs n frames of dt seconds (headless pacing).
+void RunFrames(long n, float dt);
+void Shutdown();

@@ -1,0 +1,42 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+  CLI::App app{"Turnstrike: swipe, dash and strike through turns of monsters."};
+  app.set_version_flag("--version", "Turnstrike 1.7");
+  app.add_flag("--headless", o.headless, "Run without a window, GPU or sound device");
+  app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--fixed-dt", o.fixedDt, "Seconds per frame in a headless run")->check(CLI::Range(0.0001f, 1.0f));
+  app.add_option("--seed", o.seed, "Seed of the random generator");
+  app.add_option("--data-dir", o.dataDir, "Folder of the game's data")->check(CLI::ExistingDirectory);
+  app.add_option("--save-dir", o.saveDir, "Folder of the settings database and logs");
+  app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
+      ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+  app.add_flag("--developer", o.developer, "Developer mode: videos count as watched, lots of gold");
+  std::vector<std::string> sets;
+  app.add_option("--set", sets, "Override a deployment setting, KEY=VALUE (repeatable)")->allow_extra_args(false);
+  app.add_flag("--validate-data", o.validateData, "Check the game's data and exit");
+  app.add_option("--print-stage", o.printStage, "Print the stage the game would fight as JSON and exit")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--screenshot", o.screenshot, "Write the last frame (see --frames) to this PNG file");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
+  for (const auto& s : sets) {
+    auto eq = s.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      fprintf(stderr, "--set expects KEY=VALUE, got \"%s\"\n", s.c_str());
+      return 2;
+    }
+    o.settings[s.substr(0, eq)] = s.substr(eq + 1);
+  }
+  return std::nullopt;
+}

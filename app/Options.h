@@ -1,0 +1,25 @@
+#pragma once
+// The command line of turnstrike.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  bool headless = false;
+  long frames = -1;  // stop after this many frames; -1 runs until the window closes
+  float fixedDt = 1.f / 60.f;
+  std::optional<int> seed;
+  std::string dataDir;
+  std::string saveDir;
+  std::string logLevel = "info";
+  bool developer = false;
+  std::map<std::string, std::string> settings;  // --set KEY=VALUE
+  bool validateData = false;
+  std::optional<int> printStage;
+  std::string screenshot;
+};
+
+// Parses argv; on a bad command line prints the reason and returns the exit code (2), on
+// --help returns 0 after printing; otherwise nullopt.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/io/Crypto.h"
+#include "engine/io/DateTime.h"
+#include "engine/io/Random.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SettingsStore.h"
+#include <glm/glm.hpp>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+std::string TempDir(const std::string& name) {
+  auto d = fs::temp_directory_path() / ("ts_io_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d.string();
+}
+}  // namespace
+
+TEST(SettingsStore, WritesAreBufferedUntilSave) {
+  std::string db = TempDir("store") + "/s.db";
+  {
+    SettingsStore s;
+    ASSERT_TRUE(s.Open(db));
+    s.SetString("name", "hero");
+    s.SetInt("level", 7);
+    s.SetFloat("volume", 0.5f);
+    EXPECT_EQ(s.GetInt("level"), 7);  // readable before the flush
+    ASSERT_TRUE(s.Save());
+    s.SetString("unsaved", "lost");
+  }
+  SettingsStore s;
+  ASSERT_TRUE(s.Open(db));
+  EXPECT_EQ(s.GetString("name"), "hero");
+  EXPECT_EQ(s.GetInt("level"), 7);
+  EXPECT_FLOAT_EQ(s.GetFloat("volume"), 0.5f);
+  EXPECT_FALSE(s.HasKey("unsaved"));
+  EXPECT_EQ(s.GetInt("name", -1), -1);  // wrong type reads the default
+  s.DeleteKey("name");
+  EXPECT_FALSE(s.HasKey("name"));
+  ASSERT_TRUE(s.Save());
+  SettingsStore again;
+  ASSERT_TRUE(again.Open(db));
+  EXPECT_FALSE(again.HasKey("name"));
+  EXPECT_EQ(again.GetInt("level"), 7);
+}
+
+TEST(SettingsStore, KeysAndValuesWithQuotesAndNulsAreData) {
+  std::string db = TempDir("quotes") + "/s.db";
+  SettingsStore s;
+  ASSERT_TRUE(s.Open(db));
+  std::string key = "k'); DROP TABLE prefs; --";
+  std::string value("a\0b\"c", 5);
+  s.SetString(key, value);
+  ASSERT_TRUE(s.Save());
+  SettingsStore t;
+  ASSERT_TRUE(t.Open(db));
+  EXPECT_EQ(t.GetString(key), value);
+}
+
+TEST(Crypto, TripleDesMatchesAnIndependentImplementation) {
+  // Vectors computed with Python's cryptography package (MD5 key, 3DES-ECB, PKCS#7, Base64).
+  struct V {
+    const char *key, *plain, *cipher;
+  } vectors[] = {
+      {"T7rnStr1keV4ntorK3y9", "remote_pref", "wMkNbyvdOp/gG79ajOoxdg=="},
+      {"T7rnStr1keV4ntorK3y9", "", "MTbHvA7UQc0="},
+      {"abcdefghij0123456789", "{\"a\":1,\"name\":\"h\xc3\xa9ros\"}", "Lb13c32oKHloqbjhf7bY/GsKXLRRosgv"},
+  };
+  for (const auto& v : vectors) {
+    std::string key = crypto::Md5(v.key);
+    EXPECT_EQ(crypto::Base64Encode(crypto::TripleDesEcbEncrypt(key, v.plain)), v.cipher);
+    EXPECT_EQ(crypto::TripleDesEcbDecrypt(key, crypto::Base64Decode(v.cipher)), v.plain);
+  }
+}
+
+TEST(Crypto, BadInputIsAnError) {
+  std::string key = crypto::Md5("k");
+  EXPECT_THROW(crypto::Base64Decode("abc"), crypto::CryptoError);
+  EXPECT_THROW(crypto::Base64Decode("ab$="), crypto::CryptoError);
+  EXPECT_THROW(crypto::TripleDesEcbDecrypt(key, "1234567"), crypto::CryptoError);        // not a block
+  EXPECT_THROW(crypto::TripleDesEcbDecrypt(key, std::string(8, 'x')), crypto::CryptoError);  // bad padding
+  EXPECT_EQ(crypto::Base64Decode(crypto::Base64Encode("ab")), "ab");
+}
+
+TEST(Random, RangesAndRepeatability) {
+  Random::InitState(42);
+  std::vector<int> first;
+  for (int i = 0; i < 200; ++i) {
+    int v = Random::Range(3, 7);
+    ASSERT_GE(v, 3);
+    ASSERT_LT(v, 7);  // upper bound exclusive
+    first.push_back(v);
+    float f = Random::Range(-1.f, 1.f);
+    ASSERT_GE(f, -1.f);
+    ASSERT_LE(f, 1.f);
+    ASSERT_LE(glm::length(Random::insideUnitSphere()), 1.f);
+  }
+  EXPECT_EQ(Random::Range(5, 5), 5);
+  Random::InitState(42);
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(Random::Range(3, 7), first[static_cast<size_t>(i)]);
+    Random::Range(-1.f, 1.f);
+    Random::insideUnitSphere();
+  }
+}
+
+TEST(DateTime, IsoRoundTripKeepsOffsetAndFraction) {
+  auto d = DateTime::ParseIso("2026-12-23T14:05:09.1234567+01:00");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->ToIso(), "2026-12-23T14:05:09.1234567+01:00");
+  EXPECT_EQ(d->Day(), 23);
+  auto later = DateTime::ParseIso("2027-01-23T14:05:09.0000000+01:00");
+  EXPECT_FALSE(d->SameDate(*later));  // same day of month, another month
+  auto now = DateTime::Now();
+  auto back = DateTime::ParseIso(now.ToIso());
+  ASSERT_TRUE(back);
+  EXPECT_NEAR(back->SecondsSince(now), 0.0, 1e-6);
+  for (const char* bad : {"", "yesterday", "2026-13-01T00:00:00", "2026-12-23T14:05:09.+01:00", "2026-12-23T14:05:09x"})
+    EXPECT_FALSE(DateTime::ParseIso(bad)) << bad;
+}
+
+TEST(Resources, PathsStayInsideTheirRootAndRootsMerge) {
+  std::string a = TempDir("resA"), b = TempDir("resB");
+  fs::create_directories(a + "/Cat");
+  fs::create_directories(b + "/Cat");
+  std::ofstream(a + "/Cat/x.json") << R"({"from":"a"})";
+  std::ofstream(b + "/Cat/x.json") << R"({"from":"b"})";
+  std::ofstream(b + "/Cat/y.json") << R"({"from":"b"})";
+  std::ofstream(b + "/Cat/bad.json") << "{";
+  Resources::SetRoots({a, b});
+  EXPECT_EQ(Resources::RequireJson("Cat/x")["from"], "a");
+  EXPECT_EQ(Resources::RequireJson("Cat/y")["from"], "b");
+  EXPECT_THROW(Resources::LoadJson("Cat/bad"), ResourceError);
+  EXPECT_THROW(Resources::LoadAll("Cat"), ResourceError);
+  EXPECT_FALSE(Resources::LoadJson("../" + fs::path(a).filename().string() + "/Cat/x"));
+  EXPECT_FALSE(Resources::FindFile("/etc/passwd", {""}));
+  fs::remove(b + "/Cat/bad.json");
+  auto all = Resources::LoadAll("Cat");
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].name, "x");
+  EXPECT_EQ(all[0].json["from"], "a");
+  Resources::SetRoots({"data"});
+}
