@@ -1,5 +1,8 @@
 #include "game/Registry.h"
 
+#include "engine/anim/Register.h"
+#include "engine/physics/Register.h"
+
 // One registration function per subsystem (game/<sub>/Register.cpp) and per engine module
 // with prefab components; explicit calls, so nothing depends on static initialisation order.
 void RegisterCoreComponents();
@@ -15,6 +18,8 @@ void RegisterGameComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  engine::physics::RegisterComponents();
+  engine::anim::RegisterComponents();
   RegisterCoreComponents();
   RegisterBattleComponents();
   RegisterHeroComponents();

@@ -1,0 +1,163 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/io/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+
+namespace engine {
+
+namespace {
+const std::string kNoState;
+}
+
+void Animator::SetController(ControllerPtr controller) {
+  controller_ = std::move(controller);
+  state_ = nullptr;
+  if (controller_) Enter(controller_->FindState(controller_->defaultState), 0.f);
+}
+
+void Animator::SetOverrideController(const AnimatorOverrideController& overrides) {
+  SetController(overrides.Resolve());
+}
+
+void Animator::SetTrigger(const std::string& trigger) {
+  const AnimatorState* s = controller_ ? controller_->StateForTrigger(trigger) : nullptr;
+  if (!s) {
+    log::Warnf("{}: animator has no trigger '{}'", name(), trigger);
+    return;
+  }
+  Enter(s, 0.f);
+}
+
+void Animator::Play(const std::string& state, float normalizedTime) {
+  const AnimatorState* s = controller_ ? controller_->FindState(state) : nullptr;
+  if (!s) {
+    log::Warnf("{}: animator has no state '{}'", name(), state);
+    return;
+  }
+  Enter(s, s->clip ? std::clamp(normalizedTime, 0.f, 1.f) * s->clip->length : 0.f);
+}
+
+const std::string& Animator::currentStateName() const { return state_ ? state_->name : kNoState; }
+
+float Animator::normalizedTime() const {
+  if (!state_ || !state_->clip) return 0.f;
+  return std::min(1.f, time_ / state_->clip->length);
+}
+
+float Animator::GetClipLength(const std::string& state) const {
+  const AnimatorState* s = controller_ ? controller_->FindState(state) : nullptr;
+  return s && s->clip ? s->clip->length : 0.f;
+}
+
+ClipPtr Animator::currentClip() const { return state_ ? state_->clip : nullptr; }
+
+void Animator::Enter(const AnimatorState* s, float time) {
+  // Parts the new clip does not animate go back to their rest pose.
+  std::set<std::string> animated;
+  if (s && s->clip)
+    for (auto& tr : s->clip->tracks) animated.insert(tr.path);
+  for (auto& [path, b] : bound_) {
+    if (animated.count(path) || !b.t || !b.life->alive) continue;
+    b.t->localPosition = b.pos;
+    b.t->localRotation = b.rot;
+    b.t->localScale = b.scale;
+  }
+  state_ = s;
+  time_ = time;
+  firedUpTo_ = time > 0.f ? time : -1.f;
+  ++generation_;
+  Sample();
+}
+
+Transform* Animator::Bind(const std::string& path) {
+  auto it = bound_.find(path);
+  if (it != bound_.end()) return it->second.life->alive ? it->second.t : nullptr;
+  Transform* t = path.empty() ? transform() : transform()->Find(path);
+  if (!t) {
+    log::Warnf("{}: animated part '{}' not found", name(), path);
+    // Remembered as missing so the warning is given once.
+    bound_.emplace(path, Bound{nullptr, std::make_shared<Lifetime>(Lifetime{false}), {}, {}, {}});
+    return nullptr;
+  }
+  bound_.emplace(path, Bound{t, t->gameObject()->lifetime(), t->localPosition, t->localScale, t->localRotation});
+  return t;
+}
+
+void Animator::Sample() {
+  if (!state_ || !state_->clip) return;
+  for (auto& tr : state_->clip->tracks) {
+    Transform* t = Bind(tr.path);
+    if (!t) continue;
+    if (!tr.position.empty()) t->localPosition = AnimationClip::Sample(tr.position, time_);
+    if (!tr.rotation.empty()) t->localRotation = AnimationClip::Sample(tr.rotation, time_);
+    if (!tr.scale.empty()) t->localScale = AnimationClip::Sample(tr.scale, time_);
+  }
+}
+
+bool Animator::FireEvents(float upTo) {
+  // Events in (firedUpTo_, upTo]; false when a handler moved the animator to another state.
+  const int gen = generation_;
+  ClipPtr clip = state_->clip;  // kept alive even if a handler swaps the controller
+  for (auto& ev : clip->events) {
+    if (ev.time <= firedUpTo_ || ev.time > upTo) continue;
+    firedUpTo_ = ev.time;
+    Ref<Animator> self(this);
+    if (!gameObject()->SendMessage(ev.function, ev.arg) && warned_.insert(ev.function).second)
+      log::Warnf("{}: animation event '{}' has no receiver", name(), ev.function);
+    if (!self || generation_ != gen) return false;
+  }
+  firedUpTo_ = std::max(firedUpTo_, upTo);
+  return true;
+}
+
+void Animator::Advance(float dt) {
+  if (!state_ || !state_->clip) return;
+  float step = dt * speed * state_->speed;
+  if (!(step > 0.f)) {
+    if (firedUpTo_ < 0.f) FireEvents(0.f);  // a clip entered at speed 0 still sends its time-0 events
+    return;
+  }
+  ClipPtr clip = state_->clip;
+  float t = time_ + step;
+  // A long frame may pass the end several times (looping clips): wrap at most a few times
+  // so a tiny clip at a huge speed cannot stall the frame.
+  for (int laps = 0; t >= clip->length && laps < 4; ++laps) {
+    if (!FireEvents(clip->length)) return;
+    if (clip->loop) {
+      t -= clip->length;
+      firedUpTo_ = -1.f;
+      continue;
+    }
+    if (!state_->next.empty()) {
+      const AnimatorState* n = controller_->FindState(state_->next);
+      Enter(n, 0.f);
+      return;
+    }
+    time_ = clip->length;  // hold the last pose
+    Sample();
+    return;
+  }
+  if (clip->loop && t >= clip->length) t = std::fmod(t, clip->length);
+  time_ = t;
+  if (!FireEvents(time_)) return;
+  Sample();
+}
+
+void Animator::ReadFields(const Fields& f) {
+  speed = f.Float("speed", speed);
+  if (f.Has("override")) {
+    SetOverrideController(*AnimatorOverrideController::Load(f.String("override")));
+  } else if (f.Has("controller")) {
+    SetController(AnimatorController::Load(f.String("controller")));
+  }
+}
+
+void Animator::OnEnable() { AnimationSystem::Instance().Add(this); }
+void Animator::OnDisable() { AnimationSystem::Instance().Remove(this); }
+
+}  // namespace engine

@@ -1,0 +1,239 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/physics/Body.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+bool IsTrigger(const btCollisionObject* o) {
+  return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// Only pairs that can raise trigger events are kept in the pair cache; solid-solid pairs
+// (walls against walls, the hero against a wall) are handled by sweeps, not by contacts.
+struct TriggerPairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return IsTrigger(a) || IsTrigger(b);
+  }
+};
+
+// Confirms a bounding-box pair with the narrow phase: any point at or below zero distance.
+struct TouchCallback : btCollisionWorld::ContactResultCallback {
+  bool touching = false;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() <= 0.f) touching = true;
+    return 0;
+  }
+};
+
+// Closest blocking surface of a sweep; surfaces the shape moves away from do not block, so a
+// mover touching a wall can always leave it.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  const btCollisionObject* self;
+  const std::string& tag;
+  btVector3 motion;
+  SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* s, const std::string& t)
+      : ClosestConvexResultCallback(from, to), self(s), tag(t), motion(to - from) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == self || IsTrigger(o)) return false;
+    Collider* c = ColliderOf(o);
+    return c && c->gameObject()->tag == tag;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(motion) >= 0.f) return 1.f;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+};
+
+struct PairKey {
+  uint64_t a, b;
+  bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+struct PairRec {
+  Ref<Collider> a, b;
+};
+
+void Deliver(Collider* to, Collider* other, bool enter) {
+  GameObject* go = to->gameObject();
+  std::vector<Ref<Component>> comps;
+  for (auto& c : go->components()) comps.emplace_back(c.get());
+  for (auto& r : comps) {
+    Component* c = r.get();
+    if (!c) continue;
+    if (enter) SafeCall(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+    else SafeCall(c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
+  }
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  TriggerPairFilter filter;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+  std::vector<Collider*> colliders;
+  std::map<PairKey, PairRec> touching;
+  std::vector<PairRec> pendingExits;  // pairs broken by a collider leaving the world
+};
+
+PhysicsWorld& PhysicsWorld::Instance() {
+  // Never freed: colliders of objects torn down at exit may still reach it.
+  static PhysicsWorld* w = [] {
+    auto* p = new PhysicsWorld();
+    Engine::Instance().AddSystem(p);
+    return p;
+  }();
+  return *w;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+}
+
+btCollisionWorld* PhysicsWorld::world() { return &impl_->world; }
+int PhysicsWorld::count() const { return static_cast<int>(impl_->colliders.size()); }
+
+namespace {
+// Pose and shape from the transform; true when the object had to be re-added.
+void SyncOne(btCollisionWorld& world, Collider* c) {
+  Collider::Body* b = c->body();
+  Transform* t = c->transform();
+  glm::vec3 scale = t->lossyScale();
+  glm::vec4 key = c->ShapeKey(scale);
+  bool trigger = c->isTrigger;
+  bool rebuild = !b->shape || key != b->shapeKey;
+  if (rebuild || trigger != b->trigger) {
+    // A new shape or a changed trigger flag invalidates cached pairs: re-add the object.
+    if (b->inWorld) world.removeCollisionObject(&b->object);
+    if (rebuild) {
+      b->shape = c->MakeShape(scale);
+      b->shapeKey = key;
+      b->object.setCollisionShape(b->shape.get());
+    }
+    b->trigger = trigger;
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b->object.setCollisionFlags(flags);
+    glm::vec3 p = c->worldCenter();
+    glm::quat q = t->rotation();
+    b->object.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p)));
+    if (b->inWorld) world.addCollisionObject(&b->object);
+    return;
+  }
+  glm::vec3 p = c->worldCenter();
+  glm::quat q = t->rotation();
+  btTransform tr(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p));
+  const btTransform& old = b->object.getWorldTransform();
+  if (old.getOrigin() == tr.getOrigin() && old.getRotation() == tr.getRotation()) return;
+  b->object.setWorldTransform(tr);
+  if (b->inWorld) world.updateSingleAabb(&b->object);
+}
+}  // namespace
+
+void PhysicsWorld::Add(Collider* c) {
+  Collider::Body* b = c->body();
+  if (b->inWorld) return;
+  SyncOne(impl_->world, c);
+  impl_->world.addCollisionObject(&b->object);
+  b->inWorld = true;
+  impl_->colliders.push_back(c);
+}
+
+void PhysicsWorld::Remove(Collider* c) {
+  Collider::Body* b = c->body();
+  if (!b->inWorld) return;
+  impl_->world.removeCollisionObject(&b->object);
+  b->inWorld = false;
+  auto& v = impl_->colliders;
+  v.erase(std::remove(v.begin(), v.end(), c), v.end());
+  // Whatever it was touching gets its exit at the next step.
+  for (auto it = impl_->touching.begin(); it != impl_->touching.end();) {
+    if (it->second.a.get() == c || it->second.b.get() == c) {
+      impl_->pendingExits.push_back(it->second);
+      it = impl_->touching.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void PhysicsWorld::SyncTransforms() {
+  for (Collider* c : impl_->colliders) SyncOne(impl_->world, c);
+}
+
+void PhysicsWorld::FixedStep(float) {
+  SyncTransforms();
+  btCollisionWorld& world = impl_->world;
+  world.computeOverlappingPairs();
+
+  std::map<PairKey, PairRec> now;
+  btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    auto* oa = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* ob = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    TouchCallback cb;
+    world.contactPairTest(oa, ob, cb);
+    if (!cb.touching) continue;
+    Collider* a = ColliderOf(oa);
+    Collider* b = ColliderOf(ob);
+    if (a->body()->serial > b->body()->serial) std::swap(a, b);
+    now.emplace(PairKey{a->body()->serial, b->body()->serial}, PairRec{a, b});
+  }
+
+  // Take this step's changes first, then call game code (which may add or remove colliders).
+  std::vector<PairRec> exits = std::move(impl_->pendingExits);
+  impl_->pendingExits.clear();
+  std::vector<PairRec> enters;
+  for (auto& [k, rec] : impl_->touching)
+    if (!now.count(k)) exits.push_back(rec);
+  for (auto& [k, rec] : now)
+    if (!impl_->touching.count(k)) enters.push_back(rec);
+  impl_->touching = std::move(now);
+
+  for (auto& rec : exits) {
+    Collider* a = rec.a.get();
+    Collider* b = rec.b.get();
+    if (!a || !b) continue;  // a destroyed side has nobody left to tell, nor anything to pass
+    Deliver(a, b, false);
+    if (rec.a.get() && rec.b.get()) Deliver(b, a, false);
+  }
+  for (auto& rec : enters) {
+    Collider* a = rec.a.get();
+    Collider* b = rec.b.get();
+    // An earlier callback of this step may have switched one side off already.
+    if (!a || !b || !a->body()->inWorld || !b->body()->inWorld) continue;
+    Deliver(a, b, true);
+    if (rec.a.get() && rec.b.get()) Deliver(b, a, true);
+  }
+}
+
+PhysicsWorld::SweepHit PhysicsWorld::Sweep(const btConvexShape* shape, const glm::vec3& from, const glm::vec3& to,
+                                           const Collider* self, const std::string& tag) {
+  SweepHit out;
+  if (from == to) return out;
+  btTransform a(btQuaternion::getIdentity(), ToBt(from));
+  btTransform b(btQuaternion::getIdentity(), ToBt(to));
+  SweepCallback cb(a.getOrigin(), b.getOrigin(), self ? &self->body()->object : nullptr, tag);
+  impl_->world.convexSweepTest(shape, a, b, cb, 0.f);
+  if (!cb.hasHit()) return out;
+  out.hit = true;
+  out.fraction = cb.m_closestHitFraction;
+  out.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+  return out;
+}
+
+}  // namespace engine

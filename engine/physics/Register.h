@@ -1,0 +1,6 @@
+#pragma once
+namespace engine::physics {
+// Registers SphereCollider, BoxCollider, CapsuleCollider and CharacterController as prefab
+// component types.
+void RegisterComponents();
+}  // namespace engine::physics
