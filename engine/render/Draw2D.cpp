@@ -1,0 +1,267 @@
+#include "engine/render/Draw2D.h"
+
+#include <algorithm>
+
+namespace engine::render {
+
+namespace {
+
+struct State {
+  std::vector<Draw2D::Vertex> vertices;
+  std::vector<Draw2D::Batch> batches;
+  std::vector<Draw2D::Layer> layers;
+  std::vector<int> layerStack;
+  std::vector<Rect> clips;
+  int current = -1;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+int CurrentLayer() {
+  State& s = S();
+  if (s.current < 0) {  // drawing outside Begin/End goes to an implicit layer 0
+    s.layers.push_back({0, static_cast<int>(s.layers.size())});
+    s.current = static_cast<int>(s.layers.size()) - 1;
+  }
+  return s.current;
+}
+
+// Batch for the next quad: continue the last one if nothing that needs a state change differs.
+void Reserve(const Texture* tex) {
+  State& s = S();
+  int layer = CurrentLayer();
+  bool clipped = !s.clips.empty();
+  Rect clip = clipped ? s.clips.back() : Rect{};
+  if (!s.batches.empty()) {
+    auto& b = s.batches.back();
+    if (b.layer == layer && b.texture == tex && b.clipped == clipped &&
+        (!clipped || (b.clip.x == clip.x && b.clip.y == clip.y && b.clip.w == clip.w && b.clip.h == clip.h))) {
+      b.count += 6;
+      return;
+    }
+  }
+  s.batches.push_back({layer, tex, clipped, clip, static_cast<uint32_t>(s.vertices.size()), 6});
+}
+
+struct Corner {
+  float x, y, u, v;
+};
+
+// Two triangles over [x0,x1]x[y0,y1] of a shape centred at (cx, cy).
+void Quad(const Corner& a, const Corner& b, Color c, float cx, float cy, float hw, float hh, float radius, float mode) {
+  auto vtx = [&](float x, float y, float u, float v) {
+    return Draw2D::Vertex{x, y, u, v, x - cx, y - cy, c.r, c.g, c.b, c.a, hw, hh, radius, mode};
+  };
+  auto& out = S().vertices;
+  Draw2D::Vertex v00 = vtx(a.x, a.y, a.u, a.v), v10 = vtx(b.x, a.y, b.u, a.v), v11 = vtx(b.x, b.y, b.u, b.v),
+                 v01 = vtx(a.x, b.y, a.u, b.v);
+  out.push_back(v00);
+  out.push_back(v10);
+  out.push_back(v11);
+  out.push_back(v00);
+  out.push_back(v11);
+  out.push_back(v01);
+}
+
+void Shape(const Texture* tex, const Rect& r, Color c, float radius, Fill fill, const Rect& uv) {
+  if (r.w <= 0.f || r.h <= 0.f || c.a <= 0.f) return;
+  float a = std::clamp(fill.amount, 0.f, 1.f);
+  if (fill.method != FillMethod::None && a <= 0.f) return;
+  // Cut the quad, keep the whole rect's centre and size for the corner distance.
+  float x0 = r.x, x1 = r.x + r.w, y0 = r.y, y1 = r.y + r.h;
+  switch (fill.method) {
+    case FillMethod::LeftToRight: x1 = r.x + r.w * a; break;
+    case FillMethod::RightToLeft: x0 = r.x + r.w * (1.f - a); break;
+    case FillMethod::BottomToTop: y1 = r.y + r.h * a; break;
+    case FillMethod::TopToBottom: y0 = r.y + r.h * (1.f - a); break;
+    case FillMethod::None: break;
+  }
+  auto U = [&](float x) { return uv.x + uv.w * (x - r.x) / r.w; };
+  auto V = [&](float y) { return uv.y + uv.h * (y - r.y) / r.h; };
+  float rad = std::clamp(radius, 0.f, std::min(r.w, r.h) * 0.5f);
+  Reserve(tex);
+  if (tex) {
+    Quad({x0, y0, U(x0), V(y0)}, {x1, y1, U(x1), V(y1)}, c, r.x + r.w * 0.5f, r.y + r.h * 0.5f, r.w * 0.5f, r.h * 0.5f,
+         rad, 0.f);
+  } else {
+    float wu, wv;
+    Font::WhiteUV(wu, wv);
+    Quad({x0, y0, wu, wv}, {x1, y1, wu, wv}, c, r.x + r.w * 0.5f, r.y + r.h * 0.5f, r.w * 0.5f, r.h * 0.5f, rad, 0.f);
+  }
+}
+
+// One line of text: [begin, end) of the string. Lines break at '\n' and, with a width, at the
+// last space that fits (a word longer than the width stays whole on its own line).
+struct Line {
+  size_t begin, end, next;
+  float width;
+};
+
+float Advance(Font& f, std::string_view t, size_t b, size_t e) {
+  float w = 0.f;
+  uint32_t prev = 0;
+  for (size_t i = b; i < e;) {
+    uint32_t cp = NextCodepoint(t, i);
+    if (prev) w += f.Kerning(prev, cp);
+    w += f.GetGlyph(cp).advance;
+    prev = cp;
+  }
+  return w;
+}
+
+Line NextLine(Font& f, std::string_view t, size_t start, float maxWidthEm) {
+  size_t nl = t.find('\n', start);
+  size_t hardEnd = nl == std::string_view::npos ? t.size() : nl;
+  size_t hardNext = nl == std::string_view::npos ? t.size() : nl + 1;
+  if (maxWidthEm <= 0.f) return {start, hardEnd, hardNext, Advance(f, t, start, hardEnd)};
+  float w = 0.f;
+  uint32_t prev = 0;
+  size_t lastSpace = std::string_view::npos;
+  for (size_t i = start; i < hardEnd;) {
+    size_t at = i;
+    uint32_t cp = NextCodepoint(t, i);
+    float adv = (prev ? f.Kerning(prev, cp) : 0.f) + f.GetGlyph(cp).advance;
+    if (cp == ' ') lastSpace = at;
+    if (w + adv > maxWidthEm && cp != ' ' && lastSpace != std::string_view::npos) {
+      return {start, lastSpace, lastSpace + 1, Advance(f, t, start, lastSpace)};
+    }
+    w += adv;
+    prev = cp;
+  }
+  return {start, hardEnd, hardNext, w};
+}
+
+}  // namespace
+
+void Draw2D::Begin(int sortingOrder) {
+  State& s = S();
+  s.layerStack.push_back(s.current);
+  s.layers.push_back({sortingOrder, static_cast<int>(s.layers.size())});
+  s.current = static_cast<int>(s.layers.size()) - 1;
+}
+
+void Draw2D::End() {
+  State& s = S();
+  if (s.layerStack.empty()) return;
+  s.current = s.layerStack.back();
+  s.layerStack.pop_back();
+}
+
+void Draw2D::FillRect(const Rect& r, Color c, float cornerRadius, Fill fill) {
+  Shape(nullptr, r, c, cornerRadius, fill, {0, 0, 1, 1});
+}
+
+void Draw2D::Image(const Texture& tex, const Rect& r, Color tint, float cornerRadius, Fill fill, const Rect& uv) {
+  Shape(&tex, r, tint, cornerRadius, fill, uv);
+}
+
+glm::vec2 Draw2D::MeasureText(std::string_view t, FontFace face, float size, float maxWidth, float lineSpacing) {
+  Font& f = Font::Get(face);
+  float maxEm = maxWidth > 0.f ? maxWidth / size : 0.f;
+  float widest = 0.f;
+  int lines = 0;
+  for (size_t at = 0; at < t.size() || lines == 0;) {
+    Line l = NextLine(f, t, at, maxEm);
+    widest = std::max(widest, l.width);
+    ++lines;
+    at = l.next;
+    if (l.next >= t.size()) break;
+  }
+  if (!t.empty() && t.back() == '\n') ++lines;
+  float h = (f.ascent() - f.descent()) + (lines - 1) * f.lineHeight() * lineSpacing;
+  return {widest * size, h * size};
+}
+
+void Draw2D::Text(std::string_view t, const Rect& box, const TextStyle& st) {
+  if (t.empty() || st.size <= 0.f || st.color.a <= 0.f) return;
+  Font& f = Font::Get(st.face);
+  if (!f.loaded()) return;
+  const float size = st.size;
+  const float maxEm = st.wrap && box.w > 0.f ? box.w / size : 0.f;
+  const float lineH = f.lineHeight() * st.lineSpacing * size;
+  // Count lines for vertical placement.
+  int lines = 0;
+  for (size_t at = 0;;) {
+    Line l = NextLine(f, t, at, maxEm);
+    ++lines;
+    at = l.next;
+    if (at >= t.size()) break;
+  }
+  // Centre on the capital height so single words sit in the middle of buttons.
+  float baseline;
+  switch (st.valign) {
+    case VAlign::Top: baseline = box.y + box.h - f.ascent() * size; break;
+    case VAlign::Bottom: baseline = box.y - f.descent() * size + (lines - 1) * lineH; break;
+    default: {
+      float block = (lines - 1) * lineH + f.capHeight() * size;
+      baseline = box.y + box.h * 0.5f + block * 0.5f - f.capHeight() * size;
+    }
+  }
+  const float dpe = Font::DistanceScalePerEm();
+  auto pass = [&](Color c, float outlinePx) {
+    float threshold = outlinePx / size * dpe;  // distance-field offset of the edge
+    float y = baseline;
+    for (size_t at = 0;;) {
+      Line l = NextLine(f, t, at, maxEm);
+      float x = st.align == HAlign::Left    ? box.x
+                : st.align == HAlign::Right ? box.x + box.w - l.width * size
+                                            : box.x + (box.w - l.width * size) * 0.5f;
+      uint32_t prev = 0;
+      for (size_t i = l.begin; i < l.end;) {
+        uint32_t cp = NextCodepoint(t, i);
+        if (prev) x += f.Kerning(prev, cp) * size;
+        const Glyph& g = f.GetGlyph(cp);
+        if (g.visible) {
+          Reserve(nullptr);
+          Quad({x + g.x0 * size, y + g.y0 * size, g.u0, g.v0}, {x + g.x1 * size, y + g.y1 * size, g.u1, g.v1}, c, 0, 0,
+               0, 0, threshold, 1.f);
+        }
+        x += g.advance * size;
+        prev = cp;
+      }
+      y -= lineH;
+      at = l.next;
+      if (at >= t.size()) break;
+    }
+  };
+  if (st.outline > 0.f && st.outlineColor.a > 0.f) pass(WithAlpha(st.outlineColor, st.outlineColor.a * st.color.a), st.outline);
+  pass(st.color, 0.f);
+}
+
+void Draw2D::PushClip(const Rect& r) {
+  State& s = S();
+  Rect c = r;
+  if (!s.clips.empty()) {
+    const Rect& p = s.clips.back();
+    float x0 = std::max(c.x, p.x), y0 = std::max(c.y, p.y);
+    float x1 = std::min(c.x + c.w, p.x + p.w), y1 = std::min(c.y + c.h, p.y + p.h);
+    c = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+  }
+  s.clips.push_back(c);
+}
+
+void Draw2D::PopClip() {
+  if (!S().clips.empty()) S().clips.pop_back();
+}
+
+const std::vector<Draw2D::Vertex>& Draw2D::vertices() { return S().vertices; }
+const std::vector<Draw2D::Batch>& Draw2D::batches() { return S().batches; }
+const std::vector<Draw2D::Layer>& Draw2D::layers() { return S().layers; }
+
+void Draw2D::Clear() {
+  State& s = S();
+  // clear() keeps capacity: a steady interface allocates nothing frame to frame.
+  s.vertices.clear();
+  s.batches.clear();
+  s.layers.clear();
+  s.layerStack.clear();
+  s.clips.clear();
+  s.current = -1;
+}
+
+const Texture& Draw2D::WhiteTexture() { return Font::Atlas(); }
+
+}  // namespace engine::render

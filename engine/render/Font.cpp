@@ -1,0 +1,206 @@
+#include "engine/render/Font.h"
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include <stb/stb_truetype.h>
+
+#include "engine/io/Log.h"
+
+namespace engine::render {
+
+namespace {
+
+constexpr int kAtlasSize = 2048;
+constexpr float kBakeSize = 48.f;  // pixel em size of the distance fields
+constexpr int kPadding = 6;        // distance range around each glyph, bake pixels
+constexpr unsigned char kOnEdge = 128;
+constexpr float kPixelDistScale = float(kOnEdge) / kPadding;
+constexpr int kWhite = 4;  // white patch at the atlas origin
+
+// Shelf packer over the shared atlas.
+struct Packer {
+  int x = kWhite + 2, y = 0, shelf = kWhite + 2;
+  bool warned = false;
+  bool Place(int w, int h, int& ox, int& oy) {
+    if (x + w + 1 > kAtlasSize) {
+      x = 0;
+      y = shelf;
+    }
+    if (y + h + 1 > kAtlasSize) {
+      if (!warned) log::Warn("glyph atlas full; further glyphs are not drawn");
+      warned = true;
+      return false;
+    }
+    ox = x;
+    oy = y;
+    x += w + 1;
+    if (y + h + 1 > shelf) shelf = y + h + 1;
+    return true;
+  }
+};
+
+Packer& AtlasPacker() {
+  static Packer p;
+  return p;
+}
+
+std::array<std::string, 3>& Files() {
+  static std::array<std::string, 3> files = {Font::DefaultFile(FontFace::Regular), Font::DefaultFile(FontFace::Bold),
+                                             Font::DefaultFile(FontFace::Display)};
+  return files;
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !out.empty();
+}
+
+}  // namespace
+
+struct Font::Info {
+  stbtt_fontinfo info;
+};
+
+std::string Font::DefaultFile(FontFace face) {
+  switch (face) {
+    case FontFace::Bold: return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    case FontFace::Display: return "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf";
+    case FontFace::Regular: break;
+  }
+  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+void Font::SetFile(FontFace face, const std::string& path) { Files()[static_cast<int>(face)] = path; }
+
+Font& Font::Get(FontFace face) {
+  static std::array<std::unique_ptr<Font>, 3> fonts;
+  auto& f = fonts[static_cast<int>(face)];
+  if (!f) f.reset(new Font(face));
+  return *f;
+}
+
+Texture& Font::Atlas() {
+  static Texture atlas = [] {
+    std::vector<uint8_t> px(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    for (int y = 0; y < kWhite; ++y)
+      for (int x = 0; x < kWhite; ++x) px[static_cast<size_t>(y) * kAtlasSize + x] = 255;
+    return Texture(kAtlasSize, kAtlasSize, 1, std::move(px));
+  }();
+  return atlas;
+}
+
+void Font::WhiteUV(float& u, float& v) {
+  u = v = (kWhite * 0.5f) / kAtlasSize;
+}
+
+float Font::DistanceScalePerEm() { return kPixelDistScale * kBakeSize / 255.f; }
+
+Font::Font(FontFace face) : face_(face) {
+  std::string path = Files()[static_cast<int>(face)];
+  bool ok = ReadFile(path, file_);
+  if (!ok && face != FontFace::Regular) {
+    log::Warnf("font file '{}' missing; using the regular face", path);
+    path = Files()[0];
+    ok = ReadFile(path, file_);
+  }
+  if (!ok) {
+    log::Errorf("font file '{}' missing; text will not be drawn", path);
+    return;
+  }
+  info_ = std::make_unique<Info>();
+  if (!stbtt_InitFont(&info_->info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0))) {
+    log::Errorf("font file '{}' unreadable; text will not be drawn", path);
+    info_.reset();
+    return;
+  }
+  scale_ = stbtt_ScaleForMappingEmToPixels(&info_->info, kBakeSize);
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info_->info, &asc, &desc, &gap);
+  float em = scale_ / kBakeSize;  // font units -> em
+  ascent_ = asc * em;
+  descent_ = desc * em;
+  lineGap_ = gap * em;
+  int x0, y0, x1, y1;
+  if (stbtt_GetCodepointBox(&info_->info, 'H', &x0, &y0, &x1, &y1)) capHeight_ = y1 * em;
+  // Bake the printable ASCII range now so a first frame of text does not stall glyph by glyph.
+  for (uint32_t c = 32; c < 127; ++c) GetGlyph(c);
+}
+
+Font::~Font() = default;
+
+const Glyph& Font::GetGlyph(uint32_t cp) {
+  auto it = glyphs_.find(cp);
+  if (it != glyphs_.end()) return it->second;
+  Glyph g;
+  if (!info_) {
+    g.advance = 0.5f;
+    return glyphs_[cp] = g;
+  }
+  int index = stbtt_FindGlyphIndex(&info_->info, static_cast<int>(cp));
+  if (index == 0 && cp != 0xFFFD && cp != '?') {
+    // Missing in this face: draw the replacement mark rather than nothing.
+    return glyphs_[cp] = GetGlyph(stbtt_FindGlyphIndex(&info_->info, 0xFFFD) ? 0xFFFD : '?');
+  }
+  int adv = 0, lsb = 0;
+  stbtt_GetGlyphHMetrics(&info_->info, index, &adv, &lsb);
+  g.advance = adv * scale_ / kBakeSize;
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* sdf =
+      stbtt_GetGlyphSDF(&info_->info, scale_, index, kPadding, kOnEdge, kPixelDistScale, &w, &h, &xoff, &yoff);
+  int ax = 0, ay = 0;
+  if (sdf && w > 0 && h > 0 && AtlasPacker().Place(w, h, ax, ay)) {
+    Texture& atlas = Atlas();
+    auto& px = atlas.MutablePixels();
+    // The bitmap is top row first; the atlas is bottom row first.
+    for (int r = 0; r < h; ++r)
+      std::copy(sdf + r * w, sdf + (r + 1) * w, px.begin() + static_cast<size_t>(ay + h - 1 - r) * kAtlasSize + ax);
+    g.x0 = xoff / kBakeSize;
+    g.x1 = (xoff + w) / kBakeSize;
+    g.y1 = -yoff / kBakeSize;
+    g.y0 = -(yoff + h) / kBakeSize;
+    g.u0 = float(ax) / kAtlasSize;
+    g.u1 = float(ax + w) / kAtlasSize;
+    g.v0 = float(ay) / kAtlasSize;
+    g.v1 = float(ay + h) / kAtlasSize;
+    g.visible = true;
+  }
+  if (sdf) stbtt_FreeSDF(sdf, nullptr);
+  return glyphs_[cp] = g;
+}
+
+float Font::Kerning(uint32_t a, uint32_t b) const {
+  if (!info_) return 0.f;
+  return stbtt_GetCodepointKernAdvance(&info_->info, static_cast<int>(a), static_cast<int>(b)) * scale_ / kBakeSize;
+}
+
+uint32_t NextCodepoint(std::string_view s, size_t& i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = byte(i);
+  int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+  if (len == 0 || i + len > s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  if (len == 1) {
+    ++i;
+    return c;
+  }
+  uint32_t cp = c & (0x7F >> len);
+  for (int k = 1; k < len; ++k) {
+    unsigned char cc = byte(i + k);
+    if ((cc & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  i += len;
+  return cp;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,65 @@
+#pragma once
+// The interface's three faces, baked on demand as signed distance fields into one shared
+// glyph atlas, so text of any size and its outline draw from one texture (and the same atlas
+// serves plain colour quads through a white patch).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/render/Texture.h"
+
+namespace engine::render {
+
+enum class FontFace { Regular, Bold, Display };
+
+struct Glyph {
+  // Quad relative to the pen on the baseline, and advance, in em units (multiply by size).
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float advance = 0;
+  // Atlas texture coordinates (y up).
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  bool visible = false;  // false for spaces and glyphs with no outline
+};
+
+class Font {
+ public:
+  // The face, loaded on first use. A face whose file is missing falls back to the regular
+  // face; with no font file at all text measures by a fixed advance and draws nothing.
+  static Font& Get(FontFace face);
+  // Font files used for each face (set before first use, e.g. by a test).
+  static void SetFile(FontFace face, const std::string& path);
+  static std::string DefaultFile(FontFace face);
+
+  const Glyph& GetGlyph(uint32_t codepoint);
+  float Kerning(uint32_t a, uint32_t b) const;  // em units
+  float ascent() const { return ascent_; }      // em units, positive
+  float descent() const { return descent_; }    // em units, negative
+  float lineHeight() const { return ascent_ - descent_ + lineGap_; }
+  float capHeight() const { return capHeight_; }
+  bool loaded() const { return info_ != nullptr; }
+
+  // The atlas shared by all faces (one channel; white patch at its origin).
+  static Texture& Atlas();
+  static void WhiteUV(float& u, float& v);
+  // SDF value units per em-unit of distance, for outline thresholds.
+  static float DistanceScalePerEm();
+
+  ~Font();
+
+ private:
+  explicit Font(FontFace face);
+  struct Info;
+  FontFace face_;
+  std::unique_ptr<Info> info_;
+  std::vector<uint8_t> file_;
+  float scale_ = 0;  // stb scale for the bake size
+  float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.f, capHeight_ = 0.7f;
+  std::unordered_map<uint32_t, Glyph> glyphs_;
+};
+
+// Next code point of UTF-8 text; malformed bytes read as U+FFFD one byte at a time.
+uint32_t NextCodepoint(std::string_view text, size_t& i);
+
+}  // namespace engine::render

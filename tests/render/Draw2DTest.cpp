@@ -1,0 +1,181 @@
+// The 2D layer records geometry without a GPU: what the interface asks for must come out as
+// the right quads, in few batches, in sorting order.
+#include <gtest/gtest.h>
+
+#include "engine/render/Draw2D.h"
+
+using namespace engine;
+using namespace engine::render;
+
+namespace {
+
+struct Draw2DTest : ::testing::Test {
+  void SetUp() override { Draw2D::Clear(); }
+  void TearDown() override { Draw2D::Clear(); }
+  static std::pair<float, float> XRange(uint32_t first, uint32_t count) {
+    float lo = 1e9f, hi = -1e9f;
+    for (uint32_t i = first; i < first + count; ++i) {
+      lo = std::min(lo, Draw2D::vertices()[i].x);
+      hi = std::max(hi, Draw2D::vertices()[i].x);
+    }
+    return {lo, hi};
+  }
+};
+
+TEST_F(Draw2DTest, FillAmountCutsTheQuadButKeepsTheShapeOfTheWholeRect) {
+  struct Case {
+    FillMethod method;
+    float amount;
+    float x0, x1, y0, y1;
+  } cases[] = {
+      {FillMethod::None, 0.3f, 10, 110, 20, 60},        {FillMethod::LeftToRight, 0.25f, 10, 35, 20, 60},
+      {FillMethod::RightToLeft, 0.25f, 85, 110, 20, 60}, {FillMethod::BottomToTop, 0.5f, 10, 110, 20, 40},
+      {FillMethod::TopToBottom, 0.5f, 10, 110, 40, 60},  {FillMethod::LeftToRight, 7.f, 10, 110, 20, 60},
+  };
+  for (const Case& c : cases) {
+    Draw2D::Clear();
+    Draw2D::FillRect({10, 20, 100, 40}, colors::white, 8.f, {c.method, c.amount});
+    ASSERT_EQ(Draw2D::vertices().size(), 6u);
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (auto& v : Draw2D::vertices()) {
+      x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+      EXPECT_FLOAT_EQ(v.halfW, 50.f);  // corners stay those of the whole bar
+      EXPECT_FLOAT_EQ(v.halfH, 20.f);
+      EXPECT_FLOAT_EQ(v.x - v.lx, 60.f);
+      EXPECT_FLOAT_EQ(v.y - v.ly, 40.f);
+    }
+    EXPECT_FLOAT_EQ(x0, c.x0) << int(c.method);
+    EXPECT_FLOAT_EQ(x1, c.x1) << int(c.method);
+    EXPECT_FLOAT_EQ(y0, c.y0) << int(c.method);
+    EXPECT_FLOAT_EQ(y1, c.y1) << int(c.method);
+  }
+  // Nothing at all for an empty bar, an invisible colour or an empty rect.
+  Draw2D::Clear();
+  Draw2D::FillRect({0, 0, 10, 10}, colors::white, 0, {FillMethod::LeftToRight, 0.f});
+  Draw2D::FillRect({0, 0, 10, 10}, colors::clear);
+  Draw2D::FillRect({0, 0, 0, 10}, colors::white);
+  EXPECT_TRUE(Draw2D::vertices().empty());
+}
+
+TEST_F(Draw2DTest, CornerRadiusIsLimitedToHalfTheShortSide) {
+  Draw2D::FillRect({0, 0, 100, 20}, colors::white, 50.f);
+  EXPECT_FLOAT_EQ(Draw2D::vertices()[0].radius, 10.f);
+}
+
+TEST_F(Draw2DTest, RectsAndTextShareOneBatchImagesAndClipsSplitIt) {
+  auto tex = Texture::FromPixels(2, 2, std::vector<uint8_t>(16, 255));
+  Draw2D::Begin(0);
+  Draw2D::FillRect({0, 0, 50, 50}, colors::white);
+  Draw2D::Text("Hello", {0, 0, 100, 30}, {});
+  Draw2D::FillRect({0, 0, 50, 50}, colors::black, 4.f);
+  Draw2D::Image(*tex, {0, 0, 10, 10});
+  Draw2D::Image(*tex, {20, 0, 10, 10});
+  Draw2D::PushClip({0, 0, 5, 5});
+  Draw2D::FillRect({0, 0, 50, 50}, colors::white);
+  Draw2D::PopClip();
+  Draw2D::End();
+  ASSERT_EQ(Draw2D::batches().size(), 3u);
+  EXPECT_EQ(Draw2D::batches()[0].texture, nullptr);
+  EXPECT_EQ(Draw2D::batches()[0].count, 6u * (2 + 5));
+  EXPECT_EQ(Draw2D::batches()[1].texture, tex.get());
+  EXPECT_EQ(Draw2D::batches()[1].count, 12u);
+  EXPECT_TRUE(Draw2D::batches()[2].clipped);
+}
+
+TEST_F(Draw2DTest, NestedClipsIntersect) {
+  Draw2D::PushClip({0, 0, 100, 100});
+  Draw2D::PushClip({50, 50, 100, 100});
+  Draw2D::FillRect({0, 0, 10, 10}, colors::white);
+  const Rect& c = Draw2D::batches().back().clip;
+  EXPECT_FLOAT_EQ(c.x, 50);
+  EXPECT_FLOAT_EQ(c.w, 50);
+  EXPECT_FLOAT_EQ(c.h, 50);
+}
+
+TEST_F(Draw2DTest, LayersKeepTheirSortingOrderAndSequence) {
+  Draw2D::Begin(5);
+  Draw2D::FillRect({0, 0, 1, 1}, colors::white);
+  Draw2D::Begin(-1);  // nested: a popup drawn while a screen's layer is open
+  Draw2D::FillRect({0, 0, 1, 1}, colors::white);
+  Draw2D::End();
+  Draw2D::FillRect({0, 0, 1, 1}, colors::white);
+  Draw2D::End();
+  ASSERT_EQ(Draw2D::layers().size(), 2u);
+  EXPECT_EQ(Draw2D::layers()[0].sortingOrder, 5);
+  EXPECT_EQ(Draw2D::layers()[1].sortingOrder, -1);
+  ASSERT_EQ(Draw2D::batches().size(), 3u);
+  EXPECT_EQ(Draw2D::batches()[0].layer, 0);
+  EXPECT_EQ(Draw2D::batches()[1].layer, 1);
+  EXPECT_EQ(Draw2D::batches()[2].layer, 0);
+}
+
+TEST_F(Draw2DTest, TextMeasureScalesWithSizeAndBreaksLines) {
+  for (FontFace face : {FontFace::Regular, FontFace::Bold, FontFace::Display}) {
+    ASSERT_TRUE(Font::Get(face).loaded());
+    glm::vec2 a = Draw2D::MeasureText("Attack 12", face, 20.f);
+    glm::vec2 b = Draw2D::MeasureText("Attack 12", face, 40.f);
+    EXPECT_GT(a.x, 40.f);
+    EXPECT_NEAR(b.x, 2 * a.x, 0.01f);
+    EXPECT_NEAR(b.y, 2 * a.y, 0.01f);
+    glm::vec2 two = Draw2D::MeasureText("Attack\n12", face, 20.f);
+    EXPECT_LT(two.x, a.x);
+    EXPECT_NEAR(two.y - a.y, Font::Get(face).lineHeight() * 20.f, 0.01f);
+  }
+  // Wrapping at spaces: three words that fit one per line.
+  float word = Draw2D::MeasureText("WWWW", FontFace::Regular, 20.f).x;
+  glm::vec2 wrapped = Draw2D::MeasureText("WWWW WWWW WWWW", FontFace::Regular, 20.f, word * 1.2f);
+  glm::vec2 one = Draw2D::MeasureText("WWWW", FontFace::Regular, 20.f);
+  EXPECT_NEAR(wrapped.x, word, 0.01f);
+  EXPECT_NEAR(wrapped.y, one.y + 2 * Font::Get(FontFace::Regular).lineHeight() * 20.f, 0.01f);
+  // A word wider than the box stays whole.
+  EXPECT_NEAR(Draw2D::MeasureText("WWWW", FontFace::Regular, 20.f, 5.f).x, word, 0.01f);
+}
+
+TEST_F(Draw2DTest, TextAlignmentPlacesTheLineInTheBox) {
+  const Rect box{100, 100, 300, 50};
+  float w = Draw2D::MeasureText("Gold", FontFace::Bold, 30.f).x;
+  for (HAlign a : {HAlign::Left, HAlign::Center, HAlign::Right}) {
+    Draw2D::Clear();
+    TextStyle st;
+    st.face = FontFace::Bold;
+    st.size = 30.f;
+    st.align = a;
+    Draw2D::Text("Gold", box, st);
+    auto [lo, hi] = XRange(0, static_cast<uint32_t>(Draw2D::vertices().size()));
+    float expectLeft = a == HAlign::Left ? 100.f : a == HAlign::Right ? 400.f - w : 250.f - w / 2;
+    // Glyph quads include the distance-field margin of a few pixels.
+    EXPECT_NEAR(lo, expectLeft, 6.f);
+    EXPECT_NEAR(hi, expectLeft + w, 8.f);
+  }
+}
+
+TEST_F(Draw2DTest, OutlineDrawsASecondPassUnderTheText) {
+  TextStyle st;
+  st.outline = 2.f;
+  Draw2D::Text("AB", {0, 0, 100, 40}, st);
+  ASSERT_EQ(Draw2D::vertices().size(), 24u);
+  EXPECT_GT(Draw2D::vertices()[0].radius, 0.f);  // outline threshold first
+  EXPECT_FLOAT_EQ(Draw2D::vertices()[12].radius, 0.f);
+  EXPECT_FLOAT_EQ(Draw2D::vertices()[0].mode, 1.f);
+}
+
+TEST(Utf8, MalformedBytesReadAsReplacementOneByteAtATime) {
+  struct Case {
+    std::string text;
+    std::vector<uint32_t> cps;
+  } cases[] = {
+      {"A\xC3\xA9", {'A', 0xE9}},
+      {"\xE2\x82\xAC!", {0x20AC, '!'}},
+      {"\xF0\x9F\x98\x80", {0x1F600}},
+      {"\xC3", {0xFFFD}},               // cut short
+      {"\xC3(", {0xFFFD, '('}},         // bad continuation
+      {"\xFF" "a", {0xFFFD, 'a'}},
+  };
+  for (auto& c : cases) {
+    std::vector<uint32_t> got;
+    for (size_t i = 0; i < c.text.size();) got.push_back(NextCodepoint(c.text, i));
+    EXPECT_EQ(got, c.cps) << c.text;
+  }
+}
+
+}  // namespace
