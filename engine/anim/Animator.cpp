@@ -69,7 +69,9 @@ void Animator::Enter(const AnimatorState* s, float time) {
   }
   state_ = s;
   time_ = time;
-  firedUpTo_ = time > 0.f ? time : -1.f;
+  nextEvent_ = 0;
+  if (s && s->clip && time > 0.f)  // started part-way: events before that point are skipped
+    while (nextEvent_ < s->clip->events.size() && s->clip->events[nextEvent_].time < time) ++nextEvent_;
   ++generation_;
   Sample();
 }
@@ -100,18 +102,16 @@ void Animator::Sample() {
 }
 
 bool Animator::FireEvents(float upTo) {
-  // Events in (firedUpTo_, upTo]; false when a handler moved the animator to another state.
+  // Unsent events up to `upTo`; false when a handler moved the animator to another state.
   const int gen = generation_;
   ClipPtr clip = state_->clip;  // kept alive even if a handler swaps the controller
-  for (auto& ev : clip->events) {
-    if (ev.time <= firedUpTo_ || ev.time > upTo) continue;
-    firedUpTo_ = ev.time;
-    Ref<Animator> self(this);
+  Ref<Animator> self(this);
+  while (nextEvent_ < clip->events.size() && clip->events[nextEvent_].time <= upTo) {
+    const AnimationEvent& ev = clip->events[nextEvent_++];
     if (!gameObject()->SendMessage(ev.function, ev.arg) && warned_.insert(ev.function).second)
       log::Warnf("{}: animation event '{}' has no receiver", name(), ev.function);
     if (!self || generation_ != gen) return false;
   }
-  firedUpTo_ = std::max(firedUpTo_, upTo);
   return true;
 }
 
@@ -119,7 +119,7 @@ void Animator::Advance(float dt) {
   if (!state_ || !state_->clip) return;
   float step = dt * speed * state_->speed;
   if (!(step > 0.f)) {
-    if (firedUpTo_ < 0.f) FireEvents(0.f);  // a clip entered at speed 0 still sends its time-0 events
+    FireEvents(time_);  // a clip entered at speed 0 still sends its time-0 events
     return;
   }
   ClipPtr clip = state_->clip;
@@ -130,7 +130,7 @@ void Animator::Advance(float dt) {
     if (!FireEvents(clip->length)) return;
     if (clip->loop) {
       t -= clip->length;
-      firedUpTo_ = -1.f;
+      nextEvent_ = 0;
       continue;
     }
     if (!state_->next.empty()) {

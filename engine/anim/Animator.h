@@ -64,7 +64,7 @@ class Animator : public Component {
   ControllerPtr controller_;
   const AnimatorState* state_ = nullptr;
   float time_ = 0.f;
-  float firedUpTo_ = -1.f;  // clip time up to which events were sent (-1: none yet)
+  size_t nextEvent_ = 0;  // first event of the current clip not sent yet
   int generation_ = 0;  // bumped on every state entry, so events know the state changed
   std::unordered_map<std::string, Bound> bound_;
   std::set<std::string> warned_;  // path -> part and its rest pose
