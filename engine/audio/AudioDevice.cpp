@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/audio/AudioPlayer.h"
 #include "engine/io/Log.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ struct DeviceState {
   int outputChannels = 0;
   std::string driver;
   std::vector<const AudioPlayer*> owners;  // per mixer channel
+  std::function<double()> clock;
 };
 
 DeviceState& State() {
@@ -94,12 +96,21 @@ int AudioDevice::OutputChannels() { return State().outputChannels; }
 int AudioDevice::Generation() { return State().generation; }
 int AudioDevice::MixChannels() { return static_cast<int>(State().owners.size()); }
 
+void AudioDevice::SetClock(std::function<double()> clock) { State().clock = std::move(clock); }
+bool AudioDevice::HasClock() { return static_cast<bool>(State().clock); }
+double AudioDevice::Now() { return State().clock ? State().clock() : 0.0; }
+
 int AudioDevice::StartOnFreeChannel(const AudioPlayer* owner) {
   DeviceState& s = State();
   if (!s.open) return -1;
   int n = static_cast<int>(s.owners.size());
   for (int c = 0; c < n; ++c) {
-    if (!Mix_Playing(c)) {
+    const AudioPlayer* current = s.owners[static_cast<std::size_t>(c)];
+    // Free when nobody holds it and it is silent, or its holder's sound is over (by the
+    // clock, the mixer may still be finishing it: it is cut for the new sound).
+    bool isFree = current ? !current->IsPlaying() : !Mix_Playing(c);
+    if (isFree) {
+      if (Mix_Playing(c)) Mix_HaltChannel(c);
       s.owners[static_cast<std::size_t>(c)] = owner;
       return c;
     }

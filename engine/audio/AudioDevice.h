@@ -1,6 +1,7 @@
 #pragma once
 // The one mixer device of the process. Opens the real sound device, and SDL's dummy driver
 // when that fails (no sound card, CI, headless), so every audio path runs everywhere.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -23,6 +24,13 @@ class AudioDevice {
   static int Generation();
   // Mixer channels currently allocated (grows as more players sound at once).
   static int MixChannels();
+
+  // What decides that a clip has ended. By default the mixer (real time). A game sets its
+  // own clock so sounds end by game frames; a headless fixed-step run then repeats exactly,
+  // however fast it runs. An empty function goes back to the mixer.
+  static void SetClock(std::function<double()> clock);
+  static bool HasClock();
+  static double Now();  // the clock's seconds; 0 without one
 
   // Channels belong to the player that last started on them; internal to engine/audio.
   static int StartOnFreeChannel(const AudioPlayer* owner);

@@ -48,6 +48,8 @@ void AudioPlayer::Play() {
   Stop();
   channel_ = AudioDevice::StartOnFreeChannel(this);
   if (channel_ < 0) return;
+  startedAt_ = AudioDevice::Now();
+  looping_ = loop_;
   Apply();  // levels before the first sample is mixed
   if (Mix_PlayChannel(channel_, clip_->chunk(), loop_ ? -1 : 0) < 0) {
     log::Warnf("audio: cannot play {}: {}", clip_->name(), Mix_GetError());
@@ -62,7 +64,9 @@ void AudioPlayer::Stop() {
 }
 
 bool AudioPlayer::IsPlaying() const {
-  return channel_ >= 0 && AudioDevice::Owns(channel_, this) && Mix_Playing(channel_) != 0;
+  if (channel_ < 0 || !AudioDevice::Owns(channel_, this)) return false;
+  if (AudioDevice::HasClock()) return looping_ || AudioDevice::Now() - startedAt_ < clip_->Length();
+  return Mix_Playing(channel_) != 0;
 }
 
 void AudioPlayer::Refresh() { Apply(); }

@@ -35,6 +35,8 @@ class AudioPlayer {
   // clip or a device.
   void Play();
   void Stop();
+  // Sounding: by the device clock when one is set (a loop until stopped, a clip for its
+  // length), else as long as the mixer plays it.
   bool IsPlaying() const;
   // Re-applies the positional mix; call when the listener moved.
   void Refresh();
@@ -52,6 +54,8 @@ class AudioPlayer {
   float minDistance_ = 1.0f;
   float maxDistance_ = 500.0f;
   int channel_ = -1;
+  double startedAt_ = 0.0;  // AudioDevice::Now() at Play
+  bool looping_ = false;    // the loop setting the mixer was given at Play
   StereoGain applied_{};
 };
 

@@ -1,9 +1,11 @@
 #include "game/audio/SoundController.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Tween.h"
 #include "game/audio/SoundItem.h"
 #include "game/core/GameData.h"
@@ -45,6 +47,9 @@ void SoundController::Awake() {
   audios.clear();
   soundItems.clear();
   engine::GameObject::DontDestroyOnLoad(gameObject());
+  // Effects end by the engine's clock (real time in a window, the simulated frames in a
+  // headless run), so the pool behaves the same however fast a run goes.
+  engine::AudioDevice::SetClock([] { return engine::Time::realtimeSinceStartup; });
   Music();
   for (int i = 0; i < numSoundInit; ++i) {
     SoundItem* item = CreateSoundItem();

@@ -130,3 +130,30 @@ TEST_F(AudioPlayerTest, VolumeAndPositionApplyWhilePlaying) {
   p.Refresh();
   EXPECT_NEAR(p.appliedGain().left, 0.5f, 1e-3);
 }
+
+TEST_F(AudioPlayerTest, WithAGameClockSoundsEndByThatClock) {
+  double now = 100.0;
+  AudioDevice::SetClock([&] { return now; });
+  AudioPlayer once, looped;
+  once.SetClip(ToneClip(0.5));
+  looped.SetClip(ToneClip(0.5));
+  looped.SetLoop(true);
+  once.Play();
+  looped.Play();
+  now += 0.4;
+  EXPECT_TRUE(once.IsPlaying());
+  now += 0.2;  // past the clip's length by the clock, though the mixer is still on it
+  EXPECT_FALSE(once.IsPlaying());
+  EXPECT_TRUE(looped.IsPlaying());
+  // Its channel is free for the next sound at once.
+  int before = AudioDevice::MixChannels();
+  std::vector<std::unique_ptr<AudioPlayer>> more;
+  for (int i = 0; i < before - 1; ++i) {
+    more.push_back(std::make_unique<AudioPlayer>());
+    more.back()->SetClip(ToneClip(5.0));
+    more.back()->Play();
+  }
+  EXPECT_EQ(AudioDevice::MixChannels(), before);
+  AudioDevice::SetClock({});
+  EXPECT_FALSE(AudioDevice::HasClock());
+}

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#include <unistd.h>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -28,7 +30,9 @@ struct ChannelLevels {
 // Opens the disk driver, runs `play`, waits for `seconds` of output, and measures each side.
 template <class F>
 ChannelLevels MixToDisk(double seconds, F&& play) {
-  std::filesystem::path file = std::filesystem::temp_directory_path() / "turnstrike_mix_test.raw";
+  // One file per process: CTest runs test cases side by side.
+  std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("turnstrike_mix_" + std::to_string(::getpid()) + ".raw");
   std::filesystem::remove(file);
   SDL_setenv("SDL_DISKAUDIOFILE", file.string().c_str(), 1);
   AudioDevice::Close();

@@ -4,8 +4,6 @@
 #include "game/audio/SoundAutoItem.h"
 #include "tests/gameaudio/SoundFixture.h"
 
-using namespace std::chrono_literals;
-
 TEST_F(SoundFixture, LookupIsExactCachedAndRetriesMissingNames) {
   SoundController* sc = MakeController();
   auto atk = sc->GetAudioByName("hero_atk");
@@ -58,9 +56,9 @@ TEST_F(SoundFixture, AnEffectFreesItsPlayerWhenItEnds) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->mAudio->player().spatialBlend(), 0.0f);
   EXPECT_FALSE(item->mAudio->player().loop());
+  // It ends by the game's clock, so this holds at any run speed.
   Run(0.05f);
   EXPECT_TRUE(item->gameObject()->activeSelf());
-  Wait(300ms);
   Run(0.05f);
   EXPECT_FALSE(item->gameObject()->activeSelf());
   EXPECT_FALSE(item->isPlay);

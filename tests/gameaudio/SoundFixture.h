@@ -3,10 +3,8 @@
 // root for deliberately bad files.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/io/Resources.h"
@@ -51,8 +49,6 @@ class SoundFixture : public ::testing::Test {
   static void Run(float seconds, float step = 0.05f) {
     for (float t = 0; t < seconds - 1e-4f; t += step) engine::Engine::Instance().Tick(step);
   }
-  // Real time passes too: the mixer plays clips in real time even on the dummy driver.
-  static void Wait(std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }
 
   static engine::AudioPlayer& Music(SoundController* sc) { return sc->musicSource->player(); }
   static std::string MusicName(SoundController* sc) {
