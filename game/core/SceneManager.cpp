@@ -10,7 +10,7 @@ void SceneManager::Awake() {
   engine::GameObject::DontDestroyOnLoad(gameObject());
 }
 
-void SceneManager::ChangeScene(const std::string& scene) {
+void SceneManager::ChangeScene(std::string scene) {
   isChangeScene = true;
   oldScene = currentScene;
   currentScene = scene;

@@ -17,7 +17,7 @@ class SceneManager : public engine::Component {
   bool isChangeScene = false;
 
   void Awake() override;
-  void ChangeScene(const std::string& scene);
+  void ChangeScene(std::string scene);  // by value: callers pass our own fields
   void BackScene();
   void ReloadScene();
   engine::Routine StartChangeScene(std::string sceneName);
