@@ -1,0 +1,147 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Input.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ui {
+
+UISystem& UISystem::Instance() {
+  static UISystem sys;
+  return sys;
+}
+
+void UISystem::Install() {
+  // Re-added every time: a test may have reset the engine's systems.
+  Engine::Instance().AddSystem(&Instance());
+  Instance().installed_ = true;
+}
+
+namespace {
+
+void Walk(const GameObject* go, const Frame& frame, float alpha, bool blocks, float sf, bool screen,
+          std::vector<DisplayItem>& out, bool isCanvasRoot) {
+  if (!go->activeInHierarchy()) return;
+  if (!isCanvasRoot) {
+    // A nested canvas that sorts itself is drawn in its own slot.
+    if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
+  }
+  for (auto* g : go->GetComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    alpha *= g->alpha;
+    blocks = blocks && g->blocksRaycasts;
+  }
+  for (auto& comp : go->components()) {
+    auto* gr = dynamic_cast<Graphic*>(comp.get());
+    if (!gr || !gr->enabled()) continue;
+    Rect r = frame.CanvasRect();
+    out.push_back({gr, {r.min * sf, r.max * sf}, alpha, screen && blocks && gr->raycastTarget});
+  }
+  for (Transform* child : go->transform()->children()) {
+    const GameObject* cg = child->gameObject();
+    if (!cg->activeSelf() || cg->destroyPending()) continue;
+    Walk(cg, PlaceObject(cg, frame), alpha, blocks, sf, screen, out, false);
+  }
+}
+
+}  // namespace
+
+std::vector<DisplayItem> UISystem::DisplayList() const {
+  std::vector<DisplayItem> out;
+  float sf = Canvas::ScaleFactor();
+  for (Canvas* c : Canvas::SortedCanvases()) {
+    const GameObject* go = c->gameObject();
+    GroupState above;  // groups above a nested canvas still apply
+    if (auto* p = go->transform()->parent()) above = GroupStateOf(p->gameObject());
+    bool screen = c->renderMode != RenderMode::WorldSpace || !c->isRootCanvas();
+    Frame f = c->isRootCanvas() ? c->RootFrame() : WorldFrameOf(go);
+    if (f.scale == glm::vec2(0.f)) continue;
+    Walk(go, f, above.alpha, above.blocksRaycasts, sf, screen, out, true);
+  }
+  return out;
+}
+
+std::vector<DrawCmd> UISystem::BuildDrawList() const {
+  std::vector<DrawCmd> cmds;
+  float sf = Canvas::ScaleFactor();
+  for (const DisplayItem& item : DisplayList()) {
+    Frame f = WorldFrameOf(item.graphic->gameObject());
+    item.graphic->Emit(f, item.alpha, sf, cmds);
+  }
+  return cmds;
+}
+
+GameObject* UISystem::Raycast(glm::vec2 px) const {
+  auto items = DisplayList();
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (it->hittable && it->pixels.Contains(px)) return it->graphic->gameObject();
+  return nullptr;
+}
+
+bool UISystem::IsPointerOverUI(int pointerId) const {
+  auto it = pointers_.find(pointerId);
+  return it != pointers_.end() && it->second.overUI;
+}
+
+void UISystem::BeginFrame() {
+  for (const PointerEvent& e : Input::pointerEvents()) Dispatch(e);
+}
+
+void UISystem::Dispatch(const PointerEvent& e) {
+  PointerState& st = pointers_[e.pointerId];
+  PointerEventData& d = st.data;
+  d.delta = e.position - d.position;
+  d.position = e.position;
+  d.pointerId = e.pointerId;
+  switch (e.phase) {
+    case PointerPhase::Down: {
+      d.pressPosition = e.position;
+      d.delta = glm::vec2(0.f);
+      d.dragging = false;
+      GameObject* hit = Raycast(e.position);
+      st.overUI = hit != nullptr;
+      st.press = HandlerOf<IPointerDownHandler>(hit);
+      st.click = HandlerOf<IPointerClickHandler>(hit);
+      st.drag = HandlerOf<IDragHandler>(hit);
+      d.pointerPress = st.press.get();
+      Execute<IPointerDownHandler>(st.press.get(), [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
+      break;
+    }
+    case PointerPhase::Drag: {
+      if (GameObject* g = st.drag.get()) {
+        if (!d.dragging) {
+          d.dragging = true;
+          Execute<IBeginDragHandler>(g, [&](IBeginDragHandler* h) { h->OnBeginDrag(d); });
+        }
+        Execute<IDragHandler>(st.drag.get(), [&](IDragHandler* h) { h->OnDrag(d); });
+      }
+      break;
+    }
+    case PointerPhase::Up: {
+      Execute<IPointerUpHandler>(st.press.get(), [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
+      GameObject* hit = Raycast(e.position);
+      GameObject* clickNow = HandlerOf<IPointerClickHandler>(hit);
+      if (st.click && clickNow == st.click.get())
+        Execute<IPointerClickHandler>(clickNow, [&](IPointerClickHandler* h) { h->OnPointerClick(d); });
+      if (d.dragging && st.drag)
+        Execute<IEndDragHandler>(st.drag.get(), [&](IEndDragHandler* h) { h->OnEndDrag(d); });
+      d.dragging = false;
+      st.press.reset();
+      st.click.reset();
+      st.drag.reset();
+      d.pointerPress = nullptr;
+      st.overUI = false;
+      break;
+    }
+  }
+}
+
+void UISystem::Render() {
+  if (!painter_) return;
+  painter_->Paint(BuildDrawList(), Input::screenWidth(), Input::screenHeight());
+  ++painted_;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,24 @@
+#include "engine/ui/Register.h"
+
+#include "engine/scene/Prefab.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIClip.h"
+
+namespace engine::ui {
+
+void RegisterComponents() {
+  ComponentRegistry::Register<Canvas>("Canvas");
+  ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
+  ComponentRegistry::Register<RectTransform>("RectTransform");
+  ComponentRegistry::Register<Image>("Image");
+  ComponentRegistry::Register<Text>("Text");
+  ComponentRegistry::Register<Button>("Button");
+  ComponentRegistry::Register<Toggle>("Toggle");
+  ComponentRegistry::Register<ToggleGroup>("ToggleGroup");
+  ComponentRegistry::Register<InputField>("InputField");
+  ComponentRegistry::Register<UIClip>("UIClip");
+}
+
+}  // namespace engine::ui

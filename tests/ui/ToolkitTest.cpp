@@ -1,0 +1,196 @@
+// The interface toolkit without a renderer: layout, sorting, pointer routing, widgets, clips.
+#include <gtest/gtest.h>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Register.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIClip.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+class Toolkit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static bool reg = false;
+    if (!reg) RegisterComponents();
+    reg = true;
+    Engine::Instance().Reset();
+    Input::Reset();
+    Input::SetScreenSize(540, 960);  // half the 1080 x 1920 reference
+    UISystem::Install();
+    UISystem::Instance().ResetPointers();
+  }
+  void TearDown() override { Engine::Instance().Reset(); }
+
+  GameObject* Make(const char* json) { return Prefab::InstantiateJson(Json::parse(json)); }
+  static void Click(glm::vec2 px) {
+    UISystem::Instance().Dispatch({PointerPhase::Down, px, 0});
+    UISystem::Instance().Dispatch({PointerPhase::Up, px, 0});
+  }
+};
+
+TEST_F(Toolkit, RectsFollowAnchorsPivotAndScaleFromTheReferenceResolution) {
+  auto* root = Make(R"({"name":"C","components":[{"type":"Canvas"}],"children":[
+    {"name":"Corner","components":[{"type":"RectTransform","anchor":"bottomright","size":[200,100],"pos":[-20,20]},{"type":"Image"}]},
+    {"name":"Panel","components":[{"type":"RectTransform","anchor":"stretch","size":[-100,-200]}],"children":[
+      {"name":"Half","scale":0.5,"components":[{"type":"RectTransform","anchor":"center","size":[400,400]},{"type":"Image"}]}]}]})");
+  EXPECT_FLOAT_EQ(Canvas::ScaleFactor(), 0.5f);
+  Rect corner = WorldFrameOf(root->transform()->Find("Corner")->gameObject()).CanvasRect();
+  EXPECT_EQ(corner.min, glm::vec2(1080 - 20 - 200, 20));
+  EXPECT_EQ(corner.max, glm::vec2(1080 - 20, 120));
+  Frame panel = WorldFrameOf(root->transform()->Find("Panel")->gameObject());
+  EXPECT_EQ(panel.local.size(), glm::vec2(980, 1720));
+  // Scaled about its pivot (the centre of the screen): 400 units become 200.
+  Rect half = WorldFrameOf(root->transform()->Find("Panel/Half")->gameObject()).CanvasRect();
+  EXPECT_EQ(half.min, glm::vec2(540 - 100, 960 - 100));
+  EXPECT_EQ(half.size(), glm::vec2(200, 200));
+
+  // A wider window keeps the reference height partly (match 0.5) and the corner pinned.
+  Input::SetScreenSize(1080, 960);
+  Rect px = UISystem::Instance().DisplayList().front().pixels;
+  EXPECT_NEAR(px.max.x, 1080 - 20 * Canvas::ScaleFactor(), 1e-3);
+}
+
+TEST_F(Toolkit, PressGoesToTheTopmostTargetOfTheHighestCanvas) {
+  auto* low = Make(R"({"name":"Low","components":[{"type":"Canvas","sortingOrder":5}],"children":[
+    {"name":"B","components":[{"type":"RectTransform","anchor":"stretch"},{"type":"Image"},{"type":"Button"}]}]})");
+  auto* high = Make(R"({"name":"High","components":[{"type":"Canvas","sortingLayer":"Popup","sortingOrder":0}],"children":[
+    {"name":"B","components":[{"type":"RectTransform","size":[400,200]},{"type":"Image"},{"type":"Button"}],
+     "children":[{"name":"Label","components":[{"type":"RectTransform","anchor":"stretch"},{"type":"Text","text":"OK","raycast":true}]}]}]})");
+  int lowClicks = 0, highClicks = 0;
+  low->transform()->Find("B")->gameObject()->GetComponent<Button>()->onClick.AddListener([&] { ++lowClicks; });
+  high->transform()->Find("B")->gameObject()->GetComponent<Button>()->onClick.AddListener([&] { ++highClicks; });
+
+  Click({270, 480});  // centre: over both; the label's hit walks up to its button
+  EXPECT_EQ(highClicks, 1);
+  EXPECT_EQ(lowClicks, 0);
+  Click({20, 20});  // outside the popup button
+  EXPECT_EQ(lowClicks, 1);
+
+  // An alpha group that lets hits through, then a hidden popup: the low button gets them.
+  auto* group = high->AddComponent<CanvasGroup>();
+  group->blocksRaycasts = false;
+  Click({270, 480});
+  EXPECT_EQ(lowClicks, 2);
+  group->blocksRaycasts = true;
+  high->transform()->Find("B")->gameObject()->SetActive(false);
+  Click({270, 480});
+  EXPECT_EQ(lowClicks, 3);
+  EXPECT_EQ(highClicks, 1);
+}
+
+TEST_F(Toolkit, AClickNeedsPressAndReleaseOnTheSameInteractableButton) {
+  auto* root = Make(R"({"name":"C","components":[{"type":"Canvas"}],"children":[
+    {"name":"A","components":[{"type":"RectTransform","anchor":"left","size":[200,200]},{"type":"Image"},{"type":"Button"}]},
+    {"name":"B","components":[{"type":"RectTransform","anchor":"right","size":[200,200]},{"type":"Image"},{"type":"Button"}]}]})");
+  auto* a = root->transform()->Find("A")->gameObject()->GetComponent<Button>();
+  int clicks = 0;
+  a->onClick.AddListener([&] { ++clicks; });
+  a->onClick.AddListener([] { throw std::runtime_error("listener fault"); });
+  a->onClick.AddListener([&] { ++clicks; });
+  auto& sys = UISystem::Instance();
+  sys.Dispatch({PointerPhase::Down, {50, 480}, 0});
+  EXPECT_TRUE(a->isPressed());
+  EXPECT_TRUE(sys.IsPointerOverUI(0));
+  sys.Dispatch({PointerPhase::Up, {500, 480}, 0});  // released over B
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(a->isPressed());
+  Click({50, 480});
+  EXPECT_EQ(clicks, 2);  // the throwing listener is logged and the rest still run
+  a->interactable = false;
+  Click({50, 480});
+  a->interactable = true;
+  a->SetEnabled(false);  // a disabled button component answers nothing
+  Click({50, 480});
+  a->SetEnabled(true);
+  root->AddComponent<CanvasGroup>()->interactable = false;
+  Click({50, 480});
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Toolkit, ToggleGroupKeepsOneTabOnAndReportsBothChanges) {
+  auto* root = Make(R"({"name":"C","components":[{"type":"Canvas"},{"type":"ToggleGroup"}],"children":[
+    {"name":"T0","components":[{"type":"RectTransform","anchor":"topleft","size":[100,100]},{"type":"Image"},{"type":"Toggle","isOn":true,"group":true,"graphic":"T0/On"}],
+     "children":[{"name":"On","components":[{"type":"Image"}]}]},
+    {"name":"T1","components":[{"type":"RectTransform","anchor":"topright","size":[100,100]},{"type":"Image"},{"type":"Toggle","group":true,"graphic":"T1/On"}],
+     "children":[{"name":"On","components":[{"type":"Image"}]}]}]})");
+  auto* t0 = root->transform()->Find("T0")->gameObject()->GetComponent<Toggle>();
+  auto* t1 = root->transform()->Find("T1")->gameObject()->GetComponent<Toggle>();
+  std::vector<std::string> log;
+  t0->onValueChanged.AddListener([&](bool v) { log.push_back(std::string("t0=") + (v ? "1" : "0")); });
+  t1->onValueChanged.AddListener([&](bool v) { log.push_back(std::string("t1=") + (v ? "1" : "0")); });
+  EXPECT_FALSE(root->transform()->Find("T1/On")->gameObject()->activeSelf());
+  Click({1030 / 2.f, 910});  // T1 (top right, in pixels)
+  EXPECT_TRUE(t1->isOn);
+  EXPECT_FALSE(t0->isOn);
+  EXPECT_TRUE(root->transform()->Find("T1/On")->gameObject()->activeSelf());
+  EXPECT_FALSE(root->transform()->Find("T0/On")->gameObject()->activeSelf());
+  EXPECT_EQ(log, (std::vector<std::string>{"t0=0", "t1=1"}));
+  Click({1030 / 2.f, 910});  // the tab that is on stays on
+  EXPECT_TRUE(t1->isOn);
+  EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(Toolkit, NumberEntryKeepsDigitsOfTheFocusedField) {
+  auto* root = Make(R"({"name":"C","components":[{"type":"Canvas"}],"children":[
+    {"name":"In","components":[{"type":"RectTransform","size":[300,100]},{"type":"Image"},{"type":"InputField","characterLimit":4}],
+     "children":[{"name":"T","components":[{"type":"Text"}]}]}]})");
+  auto* in = root->transform()->Find("In")->gameObject()->GetComponent<InputField>();
+  InputField::TypeText("12");  // not focused yet
+  EXPECT_EQ(in->text, "");
+  Click({270, 480});
+  InputField::TypeText("1a2-3456");
+  EXPECT_EQ(in->text, "1234");
+  InputField::Backspace();
+  EXPECT_EQ(in->textComponent->text, "123");
+}
+
+TEST_F(Toolkit, DrawListFollowsSortingAndMultipliesGroupAlpha) {
+  Make(R"({"name":"Top","components":[{"type":"Canvas","sortingOrder":40},{"type":"CanvasGroup","alpha":0.5}],"children":[
+    {"name":"P","components":[{"type":"Image","color":[1,0,0,0.8],"fill":1.7,"radius":20}]}]})");
+  Make(R"({"name":"Under","components":[{"type":"Canvas","sortingOrder":20}],"children":[
+    {"name":"Q","components":[{"type":"Text","text":"STAGE 3","size":60}]},
+    {"name":"Hidden","active":false,"components":[{"type":"Text","text":"no"}]}]})");
+  auto cmds = UISystem::Instance().BuildDrawList();
+  ASSERT_EQ(cmds.size(), 2u);
+  EXPECT_EQ(cmds[0].text, "STAGE 3");
+  EXPECT_FLOAT_EQ(cmds[0].fontSize, 30.f);  // 60 reference units at scale 0.5
+  EXPECT_EQ(cmds[1].kind, DrawCmd::Kind::Rect);
+  EXPECT_FLOAT_EQ(cmds[1].color.a, 0.4f);
+  EXPECT_FLOAT_EQ(cmds[1].fillAmount, 1.f);
+  EXPECT_FLOAT_EQ(cmds[1].radius, 10.f);
+}
+
+TEST_F(Toolkit, ClipEventsFireAtTheirTimesAndOnEveryLoop) {
+  auto* go = Make(R"({"name":"T","components":[{"type":"Canvas"},{"type":"UIClip","clips":{
+    "fade":{"length":2,"tracks":[{"prop":"alpha","keys":[[0,0],[1,1],[2,0]]},{"prop":"y","keys":[[0,0],[2,100]]}],"events":[[2,"Done"]]},
+    "bar":{"length":1,"loop":true,"events":[[0.25,"X2"],[0.75,"X3"]]}}}]})");
+  auto* clip = go->GetComponent<UIClip>();
+  std::vector<std::string> got;
+  for (const char* n : {"Done", "X2", "X3"}) clip->BindMessage(n, [&got, n](const MessageArg&) { got.push_back(n); });
+  clip->Play("fade");
+  clip->Advance(0.5f);
+  EXPECT_FLOAT_EQ(go->GetComponent<CanvasGroup>()->alpha, 0.5f);
+  EXPECT_FLOAT_EQ(go->transform()->localPosition.y, 25.f);
+  clip->Advance(1.6f);
+  EXPECT_EQ(got, std::vector<std::string>{"Done"});
+  EXPECT_FALSE(clip->isPlaying());
+  clip->Play("fade");  // replays from the rest position, never drifting
+  EXPECT_FLOAT_EQ(go->transform()->localPosition.y, 0.f);
+  got.clear();
+  clip->Play("bar");
+  clip->Advance(2.3f);  // X2 X3 X2 X3 X2
+  EXPECT_EQ(got, (std::vector<std::string>{"X2", "X3", "X2", "X3", "X2"}));
+  EXPECT_NEAR(clip->time(), 0.3f, 1e-4);
+}
+
+}  // namespace
