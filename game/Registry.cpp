@@ -2,6 +2,7 @@
 
 #include "engine/anim/Register.h"
 #include "engine/physics/Register.h"
+#include "engine/render/Register.h"
 
 // One registration function per subsystem (game/<sub>/Register.cpp) and per engine module
 // with prefab components; explicit calls, so nothing depends on static initialisation order.
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
   done = true;
   engine::physics::RegisterComponents();
   engine::anim::RegisterComponents();
+  engine::render::RegisterComponents();
   RegisterCoreComponents();
   RegisterBattleComponents();
   RegisterHeroComponents();
