@@ -92,6 +92,22 @@ TEST(GeneratedSounds, EffectsAreShortStartAtOnceAndEndOnSilence) {
   }
 }
 
+TEST(GeneratedSounds, EverySoundCarriesOnAPhoneSpeaker) {
+  // Small speakers give little below a few hundred hertz: a sound that is all sub-bass
+  // would be silent there, so each keeps a real share of its energy above 300 Hz.
+  for (const SoundRecipe& r : Catalog()) {
+    Buffer b = test::FromPcm(ReadOrFail(r.name).samples);
+    Svf hp;
+    double all = 0, high = 0;
+    for (float v : b) {
+      float h = hp.High(v, 300.0);
+      all += double(v) * v;
+      high += double(h) * h;
+    }
+    EXPECT_GT(high / all, 0.04) << r.name << ": " << high / all;
+  }
+}
+
 TEST(GeneratedSounds, HitsDifferByWeapon) {
   // Blade bright, fist and hammer dull; the hammer heavier (longer) than the fist.
   Buffer punch = test::FromPcm(ReadOrFail("enemy_hurt_punch").samples);

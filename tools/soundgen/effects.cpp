@@ -91,6 +91,13 @@ Buffer Burst(double seconds, double cutoffHz, bool highPass, double ampTau, std:
   });
 }
 
+// A band of noise: the "smack" of a hit, the part a phone speaker actually plays.
+Buffer Smack(double seconds, double centreHz, double q, double ampTau, std::uint64_t seed) {
+  Rng rng(seed);
+  Svf f;
+  return Make(seconds, [&](double t) { return f.Band(rng.Bipolar(), centreHz, q) * Hit(t, 0.0005, ampTau) * 2.0; });
+}
+
 // Inharmonic partials decaying at their own rates: struck metal (blades, hammer heads).
 Buffer Metal(double seconds, std::initializer_list<double> partials, double tau, double spread = 0.6) {
   std::vector<Osc> oscs(partials.size(), Osc(Wave::Sine));
@@ -257,7 +264,7 @@ Buffer HeroDie() {
     double hz = 392 * std::pow(0.25, std::min(1.0, t / 1.0));
     double v = 1.0 + 0.02 * vib.Tick(6.0) * std::min(1.0, t / 0.4);
     float x = 0.5f * (a.Tick(hz * v) + b.Tick(hz * v * 1.01));
-    return f.Low(x, hz * 4, 1.5) * Adsr(t, 0.03, 0.2, 0.7, 0.9, 0.3);
+    return f.Low(x, hz * 7, 1.5) * Adsr(t, 0.03, 0.2, 0.7, 0.9, 0.3);
   }), Samples(0.05), 0.6f);
   AddReverb(out, 0.3f, 0.5);
   return out;
@@ -283,10 +290,12 @@ Buffer HeroRevive() {
 // --- Hits on monsters, one per weapon: fist thud, blade slash, hammer crunch ---
 
 Buffer HurtPunch() {
-  Buffer out = Thump(0.22, 170, 55, 0.022, 0.06);
-  MixInto(out, Burst(0.06, 2600, false, 0.012, 97), 0, 0.9f);
+  Buffer out = Thump(0.22, 190, 62, 0.02, 0.055);
+  for (float& v : out) v *= 0.7f;
+  MixInto(out, Smack(0.08, 1400, 1.1, 0.018, 97), 0, 1.7f);
+  MixInto(out, Smack(0.05, 3200, 1.4, 0.006, 99), 0, 0.35f);
   MixInto(out, Burst(0.03, 5000, true, 0.004, 101), 0, 0.25f);
-  Saturate(out, 1.8f);
+  Saturate(out, 2.2f);
   return out;
 }
 
@@ -305,11 +314,12 @@ Buffer HurtSword() {
 }
 
 Buffer HurtHammer() {
-  Buffer out = Thump(0.45, 115, 38, 0.045, 0.14);
-  MixInto(out, Burst(0.15, 900, false, 0.045, 109, 1.2), 0, 1.0f);
+  Buffer out = Thump(0.45, 120, 42, 0.045, 0.13);
+  MixInto(out, Burst(0.15, 900, false, 0.045, 109, 1.2), 0, 0.8f);
+  MixInto(out, Smack(0.15, 650, 0.9, 0.04, 111), 0, 0.8f);  // the crunch
   MixInto(out, Burst(0.08, 3000, true, 0.015, 113), 0, 0.3f);
-  MixInto(out, Metal(0.3, {520, 1230, 1710, 2650}, 0.09), 0, 0.3f);
-  Saturate(out, 2.2f);
+  MixInto(out, Metal(0.3, {520, 1230, 1710, 2650}, 0.09), 0, 0.45f);
+  Saturate(out, 2.5f);
   return out;
 }
 
@@ -389,7 +399,7 @@ Buffer MonsterBeam() {
   return Make(1.5, [&](double t) {
     double w = wob.Tick(3.0);
     float x = 0.4f * (a.Tick(110) + b.Tick(110.8)) + 0.3f * sub.Tick(55);
-    return f.Low(x, 900 + 650 * w, 2.5) * (0.8 + 0.2 * w) * Adsr(t, 0.12, 0.1, 0.9, 1.3, 0.2);
+    return f.Low(x, 1500 + 900 * w, 2.5) * (0.8 + 0.2 * w) * Adsr(t, 0.12, 0.1, 0.9, 1.3, 0.2);
   });
 }
 
@@ -418,6 +428,7 @@ Buffer BossSlam() {
     MixInto(out, Make(1.2, [&](double t) { return f.Low(rng.Bipolar(), 180, 0.9) * Hit(t, 0.01, 0.35) * 2.5; }), 0, 0.9f);
   }
   MixInto(out, Burst(0.12, 1200, false, 0.03, 179, 1.0), 0, 0.8f);
+  MixInto(out, Smack(0.3, 800, 0.8, 0.07, 183), 0, 2.4f);
   Rng debris(181);
   for (int i = 0; i < 9; ++i)
     MixInto(out, Burst(0.05, debris.Range(1500, 4000), true, 0.008, 191 + i), Samples(debris.Range(0.05, 0.6)),

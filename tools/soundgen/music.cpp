@@ -81,8 +81,9 @@ Buffer Bass(double note, double seconds, double brightness, double gate) {
   Osc saw(Wave::Saw), sub(Wave::Sine);
   Svf f;
   return Make(seconds, [&](double t) {
-    float x = 0.55f * saw.Tick(hz) + 0.6f * sub.Tick(hz);
-    double cutoff = hz * 2 + brightness * std::exp(-t / 0.08);
+    // Mostly saw with a little sine under it: phone speakers play the harmonics, not the sub.
+    float x = 0.65f * saw.Tick(hz) + 0.35f * sub.Tick(hz);
+    double cutoff = hz * 3 + brightness * std::exp(-t / 0.08);
     return f.Low(x, cutoff, 1.2) * Adsr(t, 0.004, 0.1, 0.8, gate, 0.05);
   });
 }
@@ -215,8 +216,10 @@ Buffer Master(Song& s, float harmonyReverb, float leadReverb, float drumGain, fl
   Buffer mix(n);
   for (std::size_t i = 0; i < n; ++i)
     mix[i] = s.drums[i] * drumGain + s.bass[i] * bassGain + s.harmony[i] * harmonyGain + s.lead[i] * leadGain + wet[i];
+  // A broad lift around 3.5 kHz for presence on small speakers, and no DC.
   DcBlock dc;
-  Buffer clean = ProcessLooped(mix, [&](float x) { return dc.Tick(x); });
+  Svf presence;
+  Buffer clean = ProcessLooped(mix, [&](float x) { return dc.Tick(x + 0.6f * presence.Band(x, 3500, 0.6)); });
   // Gentle bus saturation glues the parts together; the level is set afterwards.
   float p = Peak(clean);
   if (p > 0)
@@ -260,7 +263,7 @@ Buffer Lobby() {
     const double rhythm[] = {0, 3, 6, 10, 12};
     for (double st : rhythm) {
       if (mel.Chance() < (bar >= 4 ? 0.7 : 0.45)) {
-        MixWrapped(s.lead, Lead(mel.Next(c, 67, 84), s.Steps(2.5), 0.25), s.At(bar, st), 0.16f);
+        MixWrapped(s.lead, Lead(mel.Next(c, 67, 84), s.Steps(2.5), 0.25), s.At(bar, st), 0.2f);
       }
     }
   }
@@ -291,7 +294,7 @@ Buffer Battle(const BattleStyle& st) {
     const Chord& c = st.prog[static_cast<std::size_t>(bar / 2) % st.prog.size()];
     bool second = bar >= s.bars / 2;
     bool fill = bar % 8 == 7;
-    for (double k : st.kick) AddKick(s, bar, k, 0.9f);
+    for (double k : st.kick) AddKick(s, bar, k, 0.75f);
     for (double k : st.snare) MixWrapped(s.drums, st.clap ? Clap() : Snare(), s.At(bar, k), 0.6f);
     if (st.clap)
       for (double k : st.snare) MixWrapped(s.drums, Snare(0.07), s.At(bar, k), 0.25f);
@@ -312,18 +315,18 @@ Buffer Battle(const BattleStyle& st) {
                  0.75f);
     }
     for (double sp : st.stabs)
-      for (int t : c.tones) MixWrapped(s.harmony, Stab(t, s.Steps(1.5), second ? 3200 : 2200), s.At(bar, sp), 0.13f);
+      for (int t : c.tones) MixWrapped(s.harmony, Stab(t, s.Steps(1.5), second ? 4200 : 3000), s.At(bar, sp), 0.2f);
     if (bar % 2 == 0)
-      for (int t : c.tones) MixWrapped(s.harmony, Pad(t, s.Steps(30), 1800), s.At(bar, 0), 0.05f);
+      for (int t : c.tones) MixWrapped(s.harmony, Pad(t, s.Steps(30), 2400), s.At(bar, 0), 0.07f);
     // Lead: an arpeggio in the first half, a melodic line in the second.
     if (!second) {
       for (int a = 0; a < 16; a += 2)
         MixWrapped(s.lead, Lead(c.tones[static_cast<std::size_t>(a / 2) % c.tones.size()] + 12, s.Steps(1), 0.05),
-                   s.At(bar, a), 0.09f);
+                   s.At(bar, a), 0.14f);
     } else {
       const double rhythm[] = {0, 2, 3, 6, 8, 10, 11, 14};
       for (double r : rhythm)
-        if (mel.Chance() < 0.75) MixWrapped(s.lead, Lead(mel.Next(c, 69, 88), s.Steps(1.6), 0.12), s.At(bar, r), 0.15f);
+        if (mel.Chance() < 0.75) MixWrapped(s.lead, Lead(mel.Next(c, 69, 88), s.Steps(1.6), 0.12), s.At(bar, r), 0.22f);
     }
   }
   Duck(s, s.bass, 0.5, 0.09);
@@ -336,7 +339,7 @@ Buffer Battle(const BattleStyle& st) {
 Buffer Gameplay1() {
   // A minor, four on the floor, octave bass: the steady "keep fighting" track.
   return Battle({kGameplay1Bpm,
-                 {{33, {57, 60, 64, 69}}, {29, {57, 60, 65, 69}}, {36, {55, 60, 64, 67}}, {31, {55, 59, 62, 67}}},
+                 {{45, {57, 60, 64, 69}}, {41, {57, 60, 65, 69}}, {48, {55, 60, 64, 67}}, {43, {55, 59, 62, 67}}},
                  {0, 4, 8, 12},
                  {4, 12},
                  {0, 2, 4, 6, 8, 10, 12, 14},
@@ -350,7 +353,7 @@ Buffer Gameplay1() {
 Buffer Gameplay2() {
   // D minor at 140 with a broken beat and a galloping bass: the fastest of the three.
   return Battle({kGameplay2Bpm,
-                 {{38, {57, 62, 65, 69}}, {34, {58, 62, 65, 70}}, {31, {58, 62, 67, 70}}, {33, {57, 61, 64, 69}}},
+                 {{38, {57, 62, 65, 69}}, {46, {58, 62, 65, 70}}, {43, {58, 62, 67, 70}}, {45, {57, 61, 64, 69}}},
                  {0, 6, 10},
                  {4, 12},
                  {0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15},
@@ -364,7 +367,7 @@ Buffer Gameplay2() {
 Buffer Gameplay3() {
   // E minor, syncopated bass and off-beat stabs: the heavy, driving one.
   return Battle({kGameplay3Bpm,
-                 {{28, {55, 59, 64, 67}}, {36, {55, 60, 64, 67}}, {38, {57, 62, 66, 69}}, {35, {54, 59, 63, 66}}},
+                 {{40, {55, 59, 64, 67}}, {36, {55, 60, 64, 67}}, {38, {57, 62, 66, 69}}, {35, {54, 59, 63, 66}}},
                  {0, 4, 8, 12, 14},
                  {4, 12},
                  {0, 3, 6, 8, 11, 14},
