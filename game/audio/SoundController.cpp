@@ -14,6 +14,8 @@ using engine::AudioClipPtr;
 
 namespace {
 constexpr float kMusicFadeSeconds = 1.0f;
+constexpr float kPlainItemMinDistance = 12.0f;
+constexpr float kPlainItemMaxDistance = 60.0f;
 }
 
 SoundController* SoundController::Instance() {
@@ -77,7 +79,8 @@ SoundItem* SoundController::CreateSoundItem() {
     soundItemPrefab.clear();  // report a bad template once, not on every new player
   }
   engine::GameObject* go = engine::GameObject::Create("SoundItem", transform());
-  go->AddComponent<engine::AudioSource>();
+  // Full level across the arena as the battle camera sees it, fading beyond.
+  go->AddComponent<engine::AudioSource>()->player().SetDistances(kPlainItemMinDistance, kPlainItemMaxDistance);
   return go->AddComponent<SoundItem>();
 }
 
