@@ -1,4 +1,9 @@
 #include "engine/scene/Prefab.h"
+#include "game/battle/ArenaMap.h"
+#include "game/battle/PoolingController.h"
 
 // Component types of this subsystem that prefabs can name.
-void RegisterBattleComponents() {}
+void RegisterBattleComponents() {
+  engine::ComponentRegistry::Register<ArenaMap>("ArenaMap");
+  engine::ComponentRegistry::Register<PoolingController>("PoolingController");
+}

@@ -1,0 +1,53 @@
+#pragma once
+// A stage: an ordered list of turns, each turn a list of monsters with their spawn points.
+// Hand-made stages are data assets; stages from 21 on are built by StageRandomConfig.
+//
+// Turns are held by shared pointer on purpose: a generated stage may list the same turn object
+// several times in a row (it is fought that many times), and the spawner moves packs away from
+// the hero by editing the turn in place, so every later fight of that turn keeps the new points.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/io/Json.h"
+#include "game/battle/EnemyIdRef.h"
+
+struct StageMonster {
+  EnemyID id{};
+  int posSpawn = 0;  // spawn point, numbered from 1 (entry posSpawn - 1 of the arena's points)
+};
+
+struct StageTurn {
+  std::vector<StageMonster> monsters;
+};
+
+struct StageData {
+  std::vector<std::shared_ptr<StageTurn>> turns;
+
+  // Reads the asset form {"turns":[{"monsters":[{"id":4,"posSpawn":3},...]},...]}.
+  // Bad data raises StageDataError naming the asset and the field.
+  static StageData FromJson(const engine::Json& json, const std::string& where);
+  // The same form, ids as numbers; a repeated turn is written once per entry.
+  engine::Json ToJson() const;
+
+  // The hand-made stage asset "ScritpableObject/Stages/Stage<n>". Loaded once per process and
+  // shared, like any loaded asset, so edits made by the spawner last for the run.
+  static std::shared_ptr<StageData> LoadAsset(int stageNumber);
+  static void ClearAssetCache();
+};
+
+// Declared records without a user in the game.
+struct StageSub {};
+struct Stage {
+  int id = 0;
+  std::vector<StageSub> subs;
+};
+
+class StageDataError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* PATH_STAGE_ASSET = "ScritpableObject/Stages/Stage";
+inline constexpr const char* PATH_STAGE_ENEMY_GROUP = "ScritpableObject/Stages/StageEnemyGroup";
+inline constexpr const char* PATH_STAGE_RANDOM_CONFIG = "ScritpableObject/Stages/StageRandomConfig";
