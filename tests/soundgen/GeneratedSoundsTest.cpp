@@ -70,8 +70,8 @@ TEST(GeneratedSounds, LevelsAreFullButNeverClip) {
     WavData wav = ReadOrFail(r.name);
     Buffer b = test::FromPcm(wav.samples);
     float peak = Peak(b);
-    EXPECT_LE(peak, 0.9f) << r.name;
-    EXPECT_GE(peak, 0.5f) << r.name << " is too quiet";
+    EXPECT_LE(peak, kEffectPeakMax + 0.01f) << r.name;
+    EXPECT_GE(peak, r.kind == SoundKind::Music ? kMusicPeak - 0.01f : 0.5f) << r.name << " is too quiet";
     EXPECT_GE(Rms(b), 0.05) << r.name << " is mostly silence";
     EXPECT_LE(LongestFullScaleRun(wav.samples), 0) << r.name;
   }

@@ -9,12 +9,18 @@ namespace soundgen {
 
 enum class SoundKind { Effect, Music };
 
+// Music is mastered 6 dB below full scale: the manager plays it at full volume, and it has
+// to sit under the effects (and leave them headroom in the mixer). No effect goes above
+// 1 dB below full scale.
+constexpr float kEffectPeakMax = 0.89f;
+constexpr float kMusicPeak = 0.50f;
+
 struct SoundRecipe {
   std::string name;
   SoundKind kind;
   Buffer (*render)();
   // Effects: the peak level it is mastered to (interface sounds sit below the hits).
-  float level = 0.89f;
+  float level = kEffectPeakMax;
   // Music only: the loop is exactly bars * 4 beats at this tempo.
   double bpm = 0;
   int bars = 0;
@@ -22,11 +28,6 @@ struct SoundRecipe {
 
 const std::vector<SoundRecipe>& Catalog();
 const SoundRecipe* FindRecipe(const std::string& name);
-
-// Music is mastered 3 dB below full scale so effects on top of it rarely clip the mixer;
-// no effect goes above 1 dB below full scale.
-constexpr float kEffectPeakMax = 0.89f;
-constexpr float kMusicPeak = 0.70f;
 
 // The finished sound: rendered, mastered to its peak, edges faded (effects) or left
 // continuous (music loops).
