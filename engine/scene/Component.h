@@ -77,3 +77,6 @@ class Component : public Object {
 };
 
 }  // namespace engine
+
+// Component::GetComponent needs the whole GameObject; every user of Component gets it.
+#include "engine/scene/GameObject.h"
