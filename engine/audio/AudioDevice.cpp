@@ -25,9 +25,10 @@ struct DeviceState {
   std::function<double()> clock;
 };
 
+// Never destroyed: players owned by objects that outlive main() still release their channel.
 DeviceState& State() {
-  static DeviceState s;
-  return s;
+  static DeviceState* s = new DeviceState;
+  return *s;
 }
 
 bool TryOpen(const std::string& driver) {
