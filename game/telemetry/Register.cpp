@@ -1,4 +1,5 @@
 #include "engine/scene/Prefab.h"
+#include "game/telemetry/ServerLogger.h"
 
 // Component types of this subsystem that prefabs can name.
-void RegisterTelemetryComponents() {}
+void RegisterTelemetryComponents() { engine::ComponentRegistry::Register<Vantor::ServerLogger>("ServerLogger"); }

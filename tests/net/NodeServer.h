@@ -32,24 +32,24 @@ class NodeServer {
   int Port() const { return port_; }
   std::string Url() const { return "ws://127.0.0.1:" + std::to_string(port_) + "/socket.io/"; }
 
-  void Command(const nlohmann::json& cmd) {
+  void Command(const nlohmann::ordered_json& cmd) {
     std::string line = cmd.dump() + "\n";
     if (toChild_ >= 0 && ::write(toChild_, line.data(), line.size()) < 0) throw std::runtime_error("write to node failed");
   }
 
-  std::vector<nlohmann::json> Lines() const {
+  std::vector<nlohmann::ordered_json> Lines() const {
     std::lock_guard lock(mutex_);
     return lines_;
   }
   // Received events named `event` (their argument lists), in arrival order.
-  std::vector<nlohmann::json> Events(const std::string& event) const {
-    std::vector<nlohmann::json> out;
+  std::vector<nlohmann::ordered_json> Events(const std::string& event) const {
+    std::vector<nlohmann::ordered_json> out;
     for (auto& l : Lines())
       if (l.value("type", "") == "event" && l.value("event", "") == event) out.push_back(l["args"]);
     return out;
   }
-  std::vector<nlohmann::json> OfType(const std::string& type) const {
-    std::vector<nlohmann::json> out;
+  std::vector<nlohmann::ordered_json> OfType(const std::string& type) const {
+    std::vector<nlohmann::ordered_json> out;
     for (auto& l : Lines())
       if (l.value("type", "") == type) out.push_back(l);
     return out;
@@ -104,7 +104,7 @@ class NodeServer {
         pending.append(buf, static_cast<std::size_t>(n));
         std::size_t nl;
         while ((nl = pending.find('\n')) != std::string::npos) {
-          auto j = nlohmann::json::parse(pending.substr(0, nl), nullptr, false);
+          auto j = nlohmann::ordered_json::parse(pending.substr(0, nl), nullptr, false);
           pending.erase(0, nl + 1);
           if (j.is_discarded()) continue;
           std::lock_guard lock(mutex_);
@@ -132,7 +132,7 @@ class NodeServer {
   std::thread reader_;
   mutable std::mutex mutex_;
   std::condition_variable cv_;
-  std::vector<nlohmann::json> lines_;
+  std::vector<nlohmann::ordered_json> lines_;
 };
 
 }  // namespace testing_net

@@ -1,0 +1,89 @@
+#include "game/telemetry/UserInfo.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace com::vantor::sdk::message {
+namespace {
+// The property's text with surrounding blanks trimmed, if present.
+std::optional<std::string> Text(const std::optional<StringMap>& props, const std::string& key) {
+  if (!props) return std::nullopt;
+  auto it = props->find(key);
+  if (it == props->end()) return std::nullopt;
+  std::string s = it->second;
+  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+  s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+  s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+  return s;
+}
+template <class T>
+std::optional<T> ParseFloat(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size()) return std::nullopt;
+  if (std::is_same_v<T, float> && std::isfinite(v) && std::fabs(v) > 3.4028234663852886e38) return std::nullopt;
+  return static_cast<T>(v);
+}
+}  // namespace
+
+int32_t UserInfo::GetIntProperty(const std::string& key, int32_t def) const {
+  auto s = Text(properties, key);
+  if (!s || s->empty()) return def;
+  const char* b = s->data();
+  if (*b == '+') ++b;
+  int32_t v = 0;
+  auto [p, ec] = std::from_chars(b, s->data() + s->size(), v);
+  if (ec != std::errc() || p != s->data() + s->size()) return def;
+  return v;
+}
+
+float UserInfo::GetFloatProperty(const std::string& key, float def) const {
+  auto s = Text(properties, key);
+  if (!s) return def;
+  return ParseFloat<float>(*s).value_or(def);
+}
+
+double UserInfo::GetDoubleProperty(const std::string& key, double def) const {
+  auto s = Text(properties, key);
+  if (!s) return def;
+  return ParseFloat<double>(*s).value_or(def);
+}
+
+bool UserInfo::GetBooleanProperty(const std::string& key, bool def) const {
+  auto s = Text(properties, key);
+  if (!s) return def;
+  std::string lower = *s;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower == "true") return true;
+  if (lower == "false") return false;
+  return def;
+}
+
+std::string UserInfo::GetProperty(const std::string& key, const std::string& def) const {
+  if (!properties) return def;
+  auto it = properties->find(key);
+  return it == properties->end() ? def : it->second;
+}
+
+Json UserInfo::ToJson() const {
+  Json j = Json::object();
+  j["id"] = fields::Put(id);
+  j["rank"] = rank;
+  j["country"] = fields::Put(country);
+  j["properties"] = fields::Put(properties);
+  return j;
+}
+
+void UserInfo::FromJson(const Json& j) {
+  fields::RequireObject(j, "UserInfo");
+  fields::Read(j, "id", id);
+  fields::Read(j, "rank", rank);
+  fields::Read(j, "country", country);
+  fields::Read(j, "properties", properties);
+}
+
+}  // namespace com::vantor::sdk::message
