@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/io/Log.h"
+#include "engine/scene/Application.h"
 
 namespace engine {
 namespace {
@@ -58,8 +59,10 @@ bool AudioDevice::Open(const std::string& driver) {
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) log::Warnf("audio: no OGG decoder: {}", Mix_GetError());
     s.mixInit = true;
   }
-  bool ok = TryOpen(driver);
-  if (!ok && driver != "dummy") {
+  // A headless run makes no sound: the dummy driver, without trying the real device first.
+  std::string wanted = driver.empty() && Application::headless ? "dummy" : driver;
+  bool ok = TryOpen(wanted);
+  if (!ok && wanted != "dummy") {
     log::Warn("audio: falling back to the silent dummy driver");
     ok = TryOpen("dummy");
   }

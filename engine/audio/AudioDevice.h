@@ -11,7 +11,8 @@ class AudioPlayer;
 class AudioDevice {
  public:
   // Opens on first call; later calls return whether it is open. `driver` forces an SDL audio
-  // driver ("dummy", "disk"); empty lets SDL choose (SDL_AUDIODRIVER is honoured).
+  // driver ("dummy", "disk"); empty lets SDL choose (SDL_AUDIODRIVER is honoured), except in
+  // a headless run (Application::headless), which always gets "dummy".
   static bool Open(const std::string& driver = {});
   // Halts everything. Clips loaded before keep their old format and are refused afterwards.
   static void Close();

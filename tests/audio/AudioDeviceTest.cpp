@@ -1,6 +1,8 @@
 // The device and clips: opening with fallback, loading WAV and OGG, refusing bad input.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -9,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/scene/Application.h"
 #include "tools/soundgen/wav.h"
 
 using namespace engine;
@@ -86,4 +89,19 @@ TEST(AudioClip, ClipsOfAnEarlierDeviceAreRefusedNotMisplayed) {
   p.SetClip(clip);
   p.Play();
   EXPECT_FALSE(p.IsPlaying());
+}
+
+TEST(AudioDevice, HeadlessRunsNeverTouchTheRealDevice) {
+  // Even when the environment asks for another driver.
+  AudioDevice::Close();
+  const char* env = SDL_getenv("SDL_AUDIODRIVER");
+  std::string before = env ? env : "";
+  SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+  SDL_setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  engine::Application::headless = true;
+  bool opened = AudioDevice::Open();
+  engine::Application::headless = false;
+  SDL_setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(AudioDevice::DriverName(), "dummy");
 }
