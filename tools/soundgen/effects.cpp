@@ -238,7 +238,7 @@ Buffer HeroRoll() {
   Buffer out = Whoosh(0.38, 280, 1500, 380, 0.9, 71);
   // Cloth flutter on the swell.
   for (std::size_t i = 0; i < out.size(); ++i) out[i] *= static_cast<float>(0.8 + 0.2 * std::sin(kTwoPi * 28.0 * i / kRate));
-  MixInto(out, Thump(0.08, 140, 70, 0.02, 0.025), Samples(0.31), 0.5f);
+  MixInto(out, Thump(0.08, 140, 70, 0.02, 0.025), Samples(0.31), 0.3f);  // landing
   return out;
 }
 
