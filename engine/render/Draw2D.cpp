@@ -13,6 +13,7 @@ struct State {
   std::vector<int> layerStack;
   std::vector<Rect> clips;
   int current = -1;
+  std::vector<Draw2D::Vertex>* sink = nullptr;
 };
 
 State& S() {
@@ -32,6 +33,7 @@ int CurrentLayer() {
 // Batch for the next quad: continue the last one if nothing that needs a state change differs.
 void Reserve(const Texture* tex) {
   State& s = S();
+  if (s.sink) return;
   int layer = CurrentLayer();
   bool clipped = !s.clips.empty();
   Rect clip = clipped ? s.clips.back() : Rect{};
@@ -55,7 +57,7 @@ void Quad(const Corner& a, const Corner& b, Color c, float cx, float cy, float h
   auto vtx = [&](float x, float y, float u, float v) {
     return Draw2D::Vertex{x, y, u, v, x - cx, y - cy, c.r, c.g, c.b, c.a, hw, hh, radius, mode};
   };
-  auto& out = S().vertices;
+  auto& out = S().sink ? *S().sink : S().vertices;
   Draw2D::Vertex v00 = vtx(a.x, a.y, a.u, a.v), v10 = vtx(b.x, a.y, b.u, a.v), v11 = vtx(b.x, b.y, b.u, b.v),
                  v01 = vtx(a.x, b.y, a.u, b.v);
   out.push_back(v00);
@@ -263,5 +265,8 @@ void Draw2D::Clear() {
 }
 
 const Texture& Draw2D::WhiteTexture() { return Font::Atlas(); }
+
+void Draw2D::BeginCapture(std::vector<Vertex>* sink) { S().sink = sink; }
+void Draw2D::EndCapture() { S().sink = nullptr; }
 
 }  // namespace engine::render

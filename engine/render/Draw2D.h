@@ -100,6 +100,10 @@ class Draw2D {
   static void Clear();
   // Texture of white pixels, used for plain colour quads.
   static const Texture& WhiteTexture();
+  // While capturing, shapes and text go to `sink` instead of a layer (the renderer lays out
+  // world-space widgets with the same code, then moves them into the world).
+  static void BeginCapture(std::vector<Vertex>* sink);
+  static void EndCapture();
 };
 
 }  // namespace engine::render

@@ -1,5 +1,6 @@
 #include "engine/render/Font.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -58,6 +59,86 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !out.empty();
+}
+
+struct Segment {
+  float x0, y0, x1, y1;
+};
+
+// Signed distance field of a glyph outline, bottom row first. Curves are flattened to line
+// segments; inside is decided by the non-zero winding rule, as the rasteriser does.
+bool BakeDistanceField(const stbtt_fontinfo* info, int glyph, float scale, std::vector<uint8_t>& out, int& w, int& h,
+                       int& originX, int& originY) {
+  stbtt_vertex* v = nullptr;
+  int n = stbtt_GetGlyphShape(info, glyph, &v);
+  if (n <= 0) return false;
+  static std::vector<Segment> segs;
+  segs.clear();
+  float px = 0, py = 0;
+  auto line = [&](float x, float y) {
+    if (x != px || y != py) segs.push_back({px, py, x, y});
+    px = x, py = y;
+  };
+  for (int i = 0; i < n; ++i) {
+    float x = v[i].x * scale, y = v[i].y * scale;
+    switch (v[i].type) {
+      case STBTT_vmove: px = x, py = y; break;
+      case STBTT_vline: line(x, y); break;
+      case STBTT_vcurve: {
+        float cx = v[i].cx * scale, cy = v[i].cy * scale, sx = px, sy = py;
+        for (int k = 1; k <= 8; ++k) {
+          float t = k / 8.f, u = 1 - t;
+          line(u * u * sx + 2 * u * t * cx + t * t * x, u * u * sy + 2 * u * t * cy + t * t * y);
+        }
+        break;
+      }
+      case STBTT_vcubic: {
+        float c0x = v[i].cx * scale, c0y = v[i].cy * scale, c1x = v[i].cx1 * scale, c1y = v[i].cy1 * scale;
+        float sx = px, sy = py;
+        for (int k = 1; k <= 12; ++k) {
+          float t = k / 12.f, u = 1 - t;
+          float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+          line(a * sx + b * c0x + c * c1x + d * x, a * sy + b * c0y + c * c1y + d * y);
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  stbtt_FreeShape(info, v);
+  if (segs.empty()) return false;
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (auto& s : segs) {
+    minX = std::min({minX, s.x0, s.x1}), maxX = std::max({maxX, s.x0, s.x1});
+    minY = std::min({minY, s.y0, s.y1}), maxY = std::max({maxY, s.y0, s.y1});
+  }
+  originX = static_cast<int>(std::floor(minX)) - kPadding;
+  originY = static_cast<int>(std::floor(minY)) - kPadding;
+  w = static_cast<int>(std::ceil(maxX)) + kPadding - originX;
+  h = static_cast<int>(std::ceil(maxY)) + kPadding - originY;
+  out.assign(static_cast<size_t>(w) * h, 0);
+  for (int j = 0; j < h; ++j) {
+    float y = originY + j + 0.5f;
+    for (int i = 0; i < w; ++i) {
+      float x = originX + i + 0.5f;
+      float best = 1e18f;
+      int winding = 0;
+      for (auto& s : segs) {
+        float dx = s.x1 - s.x0, dy = s.y1 - s.y0;
+        float len2 = dx * dx + dy * dy;
+        float t = len2 > 0 ? std::clamp(((x - s.x0) * dx + (y - s.y0) * dy) / len2, 0.f, 1.f) : 0.f;
+        float ex = s.x0 + t * dx - x, ey = s.y0 + t * dy - y;
+        best = std::min(best, ex * ex + ey * ey);
+        if ((s.y0 <= y) != (s.y1 <= y)) {
+          float cx = s.x0 + (y - s.y0) * dx / dy;
+          if (cx > x) winding += s.y1 > s.y0 ? 1 : -1;
+        }
+      }
+      float d = std::sqrt(best) * (winding != 0 ? 1.f : -1.f);
+      out[static_cast<size_t>(j) * w + i] = static_cast<uint8_t>(std::clamp(kOnEdge + d * kPixelDistScale, 0.f, 255.f));
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -149,27 +230,25 @@ const Glyph& Font::GetGlyph(uint32_t cp) {
   int adv = 0, lsb = 0;
   stbtt_GetGlyphHMetrics(&info_->info, index, &adv, &lsb);
   g.advance = adv * scale_ / kBakeSize;
-  int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* sdf =
-      stbtt_GetGlyphSDF(&info_->info, scale_, index, kPadding, kOnEdge, kPixelDistScale, &w, &h, &xoff, &yoff);
-  int ax = 0, ay = 0;
-  if (sdf && w > 0 && h > 0 && AtlasPacker().Place(w, h, ax, ay)) {
+  // Our own distance field from the outline: stb's handles only quadratic curves, and the
+  // display face is CFF (cubic).
+  int ax = 0, ay = 0, w = 0, h = 0, bx = 0, by = 0;
+  std::vector<uint8_t>& sdf = scratch_;
+  if (BakeDistanceField(&info_->info, index, scale_, sdf, w, h, bx, by) && AtlasPacker().Place(w, h, ax, ay)) {
     Texture& atlas = Atlas();
     auto& px = atlas.MutablePixels();
-    // The bitmap is top row first; the atlas is bottom row first.
     for (int r = 0; r < h; ++r)
-      std::copy(sdf + r * w, sdf + (r + 1) * w, px.begin() + static_cast<size_t>(ay + h - 1 - r) * kAtlasSize + ax);
-    g.x0 = xoff / kBakeSize;
-    g.x1 = (xoff + w) / kBakeSize;
-    g.y1 = -yoff / kBakeSize;
-    g.y0 = -(yoff + h) / kBakeSize;
+      std::copy(sdf.begin() + r * w, sdf.begin() + (r + 1) * w, px.begin() + static_cast<size_t>(ay + r) * kAtlasSize + ax);
+    g.x0 = bx / kBakeSize;
+    g.x1 = (bx + w) / kBakeSize;
+    g.y0 = by / kBakeSize;
+    g.y1 = (by + h) / kBakeSize;
     g.u0 = float(ax) / kAtlasSize;
     g.u1 = float(ax + w) / kAtlasSize;
     g.v0 = float(ay) / kAtlasSize;
     g.v1 = float(ay + h) / kAtlasSize;
     g.visible = true;
   }
-  if (sdf) stbtt_FreeSDF(sdf, nullptr);
   return glyphs_[cp] = g;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -57,6 +58,7 @@ class Font {
   float scale_ = 0;  // stb scale for the bake size
   float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.f, capHeight_ = 0.7f;
   std::unordered_map<uint32_t, Glyph> glyphs_;
+  std::vector<uint8_t> scratch_;
 };
 
 // Next code point of UTF-8 text; malformed bytes read as U+FFFD one byte at a time.

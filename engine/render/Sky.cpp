@@ -6,8 +6,8 @@ void RenderSettings::Reset() {
   skybox.reset();
   lightDirection = glm::normalize(glm::vec3(-0.4f, -1.f, 0.35f));
   lightColor = {1.f, 0.97f, 0.92f, 1.f};
-  ambientSky = {0.62f, 0.66f, 0.75f, 1.f};
-  ambientGround = {0.36f, 0.33f, 0.3f, 1.f};
+  ambientSky = {0.56f, 0.58f, 0.64f, 1.f};
+  ambientGround = {0.34f, 0.31f, 0.3f, 1.f};
 }
 
 SkyColors SkyColorsOf(const Material& m) {

@@ -14,8 +14,8 @@ struct RenderSettings {
   static inline std::shared_ptr<Material> skybox;
   static inline glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.4f, -1.f, 0.35f));  // towards the ground
   static inline Color lightColor{1.f, 0.97f, 0.92f, 1.f};
-  static inline Color ambientSky{0.62f, 0.66f, 0.75f, 1.f};     // from above
-  static inline Color ambientGround{0.36f, 0.33f, 0.3f, 1.f};  // from below
+  static inline Color ambientSky{0.56f, 0.58f, 0.64f, 1.f};     // from above
+  static inline Color ambientGround{0.34f, 0.31f, 0.3f, 1.f};  // from below
   static void Reset();
 };
 

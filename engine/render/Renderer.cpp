@@ -1,0 +1,668 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stb/stb_image_write.h>
+
+#include "engine/io/Log.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/Effects.h"
+#include "engine/render/Font.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/Sky.h"
+#include "engine/render/WorldUI.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine::render {
+
+namespace {
+
+struct Instance {
+  float m[16];
+  float color[4];
+  float emission[4];
+  float params[4];  // flash, unlit
+};
+
+struct FxVertex {
+  float x, y, z;
+  float u, v, shape;
+  float r, g, b, a;
+};
+
+struct WorldVertex {
+  float x, y, z, u, v, lx, ly, r, g, b, a, hw, hh, radius, mode;
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizei indexCount = 0;
+};
+
+constexpr int kBaseMeshes = static_cast<int>(PrimitiveType::Count);
+constexpr int kCapsuleSteps = 51;  // capsule heights 1.0 .. 6.0 diameters in tenths
+
+enum Shape { kDot = 0, kRibbon = 1, kShadow = 2, kFlashRing = 3 };
+
+void SetInstanceAttribs(GLuint instanceVbo, size_t offset) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  for (int i = 0; i < 7; ++i) {
+    glEnableVertexAttribArray(1 + i);
+    glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(offset + sizeof(float) * 4 * i));
+    glVertexAttribDivisor(1 + i, 1);
+  }
+}
+
+template <class V>
+void Upload(GLuint vbo, const std::vector<V>& v, size_t& capacity) {
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  size_t bytes = v.size() * sizeof(V);
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphan so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v.data());
+}
+
+}  // namespace
+
+struct Renderer::Gl {
+  GLuint fbo = 0, colorRb = 0, depthRb = 0;
+  GLuint meshProg = 0, skyProg = 0, fxProg = 0, uiProg = 0;
+  GLuint emptyVao = 0;
+  std::array<GpuMesh, kBaseMeshes + kCapsuleSteps> meshes{};
+  GLuint instanceVbo = 0;
+  size_t instanceCap = 0;
+  GLuint fxVao = 0, fxVbo = 0;
+  size_t fxCap = 0;
+  GLuint uiVao2 = 0, uiVbo2 = 0, uiVao3 = 0, uiVbo3 = 0;
+  size_t uiCap2 = 0, uiCap3 = 0;
+
+  // Uniform locations.
+  GLint mViewProj, mLightDir, mLightColor, mAmbSky, mAmbGround, mEye;
+  GLint sTop, sHorizon, sBottom, sHorizonAt;
+  GLint fViewProj;
+  GLint uMatrix, uTex;
+
+  // Per-frame lists, cleared and refilled (capacity kept).
+  std::vector<std::vector<Instance>> opaque;
+  struct Transparent {
+    float depth;
+    int mesh;
+    Instance inst;
+  };
+  std::vector<Transparent> transparent;
+  std::vector<Instance> scratch;
+  std::vector<FxVertex> shadows, fxAlpha, fxAdd, fxAll;
+  struct WidgetRef {
+    float depth;
+    int order;
+    Component* c;
+    bool text;
+  };
+  std::vector<WidgetRef> widgets;
+  std::vector<Draw2D::Vertex> capture;
+  std::vector<WorldVertex> world;
+  std::vector<int> batchOrder;
+
+  GpuMesh& Mesh(int index);
+  void BindTexture(const Texture& t);
+};
+
+GpuMesh& Renderer::Gl::Mesh(int index) {
+  GpuMesh& g = meshes[static_cast<size_t>(index)];
+  if (g.vao) return g;
+  MeshData d = index < kBaseMeshes ? BuildPrimitive(static_cast<PrimitiveType>(index))
+                                   : BuildPrimitive(PrimitiveType::Capsule, 1.f + 0.1f * (index - kBaseMeshes));
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.positions.size() * sizeof(glm::vec3)), d.positions.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+  glGenBuffers(1, &g.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint16_t)), d.indices.data(),
+               GL_STATIC_DRAW);
+  g.indexCount = static_cast<GLsizei>(d.indices.size());
+  SetInstanceAttribs(instanceVbo, 0);
+  glBindVertexArray(0);
+  return g;
+}
+
+void Renderer::Gl::BindTexture(const Texture& t) {
+  auto& tex = const_cast<Texture&>(t);
+  if (!tex.glName) {
+    glGenTextures(1, &tex.glName);
+    glBindTexture(GL_TEXTURE_2D, tex.glName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex.smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex.smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (tex.channels() == 1) {
+      // One channel reads as (v, v, v, v): the atlas's white patch is white, its glyphs alpha.
+      GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    }
+    tex.glVersion = 0;
+  } else {
+    glBindTexture(GL_TEXTURE_2D, tex.glName);
+  }
+  if (tex.glVersion != tex.version()) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLenum fmt = tex.channels() == 1 ? GL_RED : GL_RGBA;
+    GLenum internal = tex.channels() == 1 ? GL_R8 : GL_RGBA8;
+    if (tex.glVersion == 0)
+      glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), tex.width(), tex.height(), 0, fmt, GL_UNSIGNED_BYTE,
+                   tex.pixels().data());
+    else
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex.width(), tex.height(), fmt, GL_UNSIGNED_BYTE, tex.pixels().data());
+    tex.glVersion = tex.version();
+  }
+}
+
+Renderer::Renderer(bool gl) {
+  if (!gl) return;
+  auto g = std::make_unique<Gl>();
+  g->meshProg = BuildProgram("mesh", shaders::kMeshVS, shaders::kMeshFS);
+  g->skyProg = BuildProgram("sky", shaders::kSkyVS, shaders::kSkyFS);
+  g->fxProg = BuildProgram("fx", shaders::kFxVS, shaders::kFxFS);
+  g->uiProg = BuildProgram("ui", shaders::kUiVS, shaders::kUiFS);
+  g->mViewProj = glGetUniformLocation(g->meshProg, "uViewProj");
+  g->mLightDir = glGetUniformLocation(g->meshProg, "uLightDir");
+  g->mLightColor = glGetUniformLocation(g->meshProg, "uLightColor");
+  g->mAmbSky = glGetUniformLocation(g->meshProg, "uAmbientSky");
+  g->mAmbGround = glGetUniformLocation(g->meshProg, "uAmbientGround");
+  g->mEye = glGetUniformLocation(g->meshProg, "uEye");
+  g->sTop = glGetUniformLocation(g->skyProg, "uTop");
+  g->sHorizon = glGetUniformLocation(g->skyProg, "uHorizon");
+  g->sBottom = glGetUniformLocation(g->skyProg, "uBottom");
+  g->sHorizonAt = glGetUniformLocation(g->skyProg, "uHorizonAt");
+  g->fViewProj = glGetUniformLocation(g->fxProg, "uViewProj");
+  g->uMatrix = glGetUniformLocation(g->uiProg, "uMatrix");
+  g->uTex = glGetUniformLocation(g->uiProg, "uTex");
+  glGenVertexArrays(1, &g->emptyVao);
+  glGenBuffers(1, &g->instanceVbo);
+
+  glGenVertexArrays(1, &g->fxVao);
+  glBindVertexArray(g->fxVao);
+  glGenBuffers(1, &g->fxVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g->fxVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FxVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(24));
+
+  auto uiVao = [](GLuint& vao, GLuint& vbo, int posComponents, GLsizei stride) {
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    size_t o = 0;
+    auto attr = [&](GLuint loc, int n) {
+      glEnableVertexAttribArray(loc);
+      glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(o));
+      o += sizeof(float) * static_cast<size_t>(n);
+    };
+    attr(0, posComponents);
+    attr(1, 2);
+    attr(2, 2);
+    attr(3, 4);
+    attr(4, 4);
+  };
+  uiVao(g->uiVao2, g->uiVbo2, 2, sizeof(Draw2D::Vertex));
+  uiVao(g->uiVao3, g->uiVbo3, 3, sizeof(WorldVertex));
+  glBindVertexArray(0);
+  g->opaque.resize(g->meshes.size());
+  gl_ = std::move(g);
+  Resize(width_, height_);
+  GLenum err = glGetError();
+  if (err != GL_NO_ERROR) log::Warnf("GL error 0x{:x} while setting up the renderer", err);
+}
+
+Renderer::~Renderer() {
+  if (!gl_) return;
+  Gl& g = *gl_;
+  for (auto& m : g.meshes) {
+    if (!m.vao) continue;
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  GLuint buffers[] = {g.instanceVbo, g.fxVbo, g.uiVbo2, g.uiVbo3};
+  glDeleteBuffers(4, buffers);
+  GLuint vaos[] = {g.emptyVao, g.fxVao, g.uiVao2, g.uiVao3};
+  glDeleteVertexArrays(4, vaos);
+  for (GLuint p : {g.meshProg, g.skyProg, g.fxProg, g.uiProg}) glDeleteProgram(p);
+  glDeleteFramebuffers(1, &g.fbo);
+  glDeleteRenderbuffers(1, &g.colorRb);
+  glDeleteRenderbuffers(1, &g.depthRb);
+  // Textures outlive the renderer as CPU images; forget their GL names.
+  Font::Atlas().glName = 0;
+}
+
+void Renderer::Resize(int width, int height) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  if (!gl_) return;
+  Gl& g = *gl_;
+  if (!g.fbo) {
+    glGenFramebuffers(1, &g.fbo);
+    glGenRenderbuffers(1, &g.colorRb);
+    glGenRenderbuffers(1, &g.depthRb);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, g.colorRb);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+  glBindRenderbuffer(GL_RENDERBUFFER, g.depthRb);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+  glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.colorRb);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depthRb);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    throw std::runtime_error("frame target incomplete");
+}
+
+void Renderer::BeginFrame() {
+  // Layers not drawn last frame (no window presented) must not pile up.
+  Draw2D::Clear();
+}
+
+void Renderer::Render() {
+  stats_ = {};
+  if (!gl_) return;
+  Gl& g = *gl_;
+  if (!Texture::PendingDeletes().empty()) {
+    glDeleteTextures(static_cast<GLsizei>(Texture::PendingDeletes().size()), Texture::PendingDeletes().data());
+    Texture::PendingDeletes().clear();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+
+  Camera* cam = Camera::main();
+  Color bg = cam ? cam->backgroundColor : Color{0.08f, 0.09f, 0.12f, 1.f};
+  glClearColor(bg.r, bg.g, bg.b, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!cam) return;
+
+  const glm::mat4 viewProj = cam->ViewProjection();
+  Transform* camT = cam->transform();
+  const glm::vec3 camPos = camT->position(), camFwd = camT->forward();
+  const glm::vec3 camRight = camT->right(), camUp = camT->up();
+  const glm::quat camRot = camT->rotation();
+
+  // ---- sky ----
+  if (cam->useSky && RenderSettings::skybox) {
+    SkyColors sky = SkyColorsOf(*RenderSettings::skybox);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(g.skyProg);
+    glUniform3fv(g.sTop, 1, &sky.top.r);
+    glUniform3fv(g.sHorizon, 1, &sky.horizon.r);
+    glUniform3fv(g.sBottom, 1, &sky.bottom.r);
+    glUniform1f(g.sHorizonAt, RenderSettings::skybox->GetFloat("_HorizonAt", 0.45f));
+    glBindVertexArray(g.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+  }
+
+  // ---- gather meshes ----
+  for (auto& v : g.opaque) v.clear();
+  g.transparent.clear();
+  for (MeshRenderer* r : RenderList<MeshRenderer>::All()) {
+    if (!r->ShouldDraw()) continue;
+    const Material& mat = *r->sharedMaterial();
+    Instance in;
+    glm::mat4 m = r->ShapeMatrix();
+    std::copy(glm::value_ptr(m), glm::value_ptr(m) + 16, in.m);
+    Color c = mat.color(), e = mat.emission();
+    in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
+    in.emission[0] = e.r, in.emission[1] = e.g, in.emission[2] = e.b, in.emission[3] = 0.f;
+    in.params[0] = r->flash, in.params[1] = mat.unlit ? 1.f : 0.f, in.params[2] = in.params[3] = 0.f;
+    int mesh = static_cast<int>(r->mesh);
+    if (r->mesh == PrimitiveType::Capsule) {
+      float dia = std::max({std::abs(r->size.x), std::abs(r->size.z), 1e-4f});
+      float steps = std::round((std::abs(r->size.y) / dia - 1.f) * 10.f);
+      mesh = kBaseMeshes + static_cast<int>(std::clamp(steps, 0.f, float(kCapsuleSteps - 1)));
+    }
+    if (mat.IsTransparent())
+      g.transparent.push_back({glm::dot(glm::vec3(m[3]) - camPos, camFwd), mesh, in});
+    else
+      g.opaque[static_cast<size_t>(mesh)].push_back(in);
+    ++stats_.meshes;
+  }
+
+  // ---- opaque meshes: one instanced draw per primitive ----
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(g.meshProg);
+  glUniformMatrix4fv(g.mViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(g.mLightDir, 1, glm::value_ptr(RenderSettings::lightDirection));
+  glUniform3fv(g.mLightColor, 1, &RenderSettings::lightColor.r);
+  glUniform3fv(g.mAmbSky, 1, &RenderSettings::ambientSky.r);
+  glUniform3fv(g.mAmbGround, 1, &RenderSettings::ambientGround.r);
+  glm::vec4 eye = cam->orthographic ? glm::vec4(-camFwd, 0.f) : glm::vec4(camPos, 1.f);
+  glUniform4fv(g.mEye, 1, glm::value_ptr(eye));
+  g.scratch.clear();
+  for (auto& v : g.opaque) g.scratch.insert(g.scratch.end(), v.begin(), v.end());
+  // Transparent instances follow the opaque ones in the same buffer, far to near.
+  std::sort(g.transparent.begin(), g.transparent.end(),
+            [](const Gl::Transparent& a, const Gl::Transparent& b) { return a.depth > b.depth; });
+  size_t transparentBase = g.scratch.size();
+  for (auto& t : g.transparent) g.scratch.push_back(t.inst);
+  Upload(g.instanceVbo, g.scratch, g.instanceCap);
+  size_t at = 0;
+  for (size_t k = 0; k < g.opaque.size(); ++k) {
+    if (g.opaque[k].empty()) continue;
+    GpuMesh& mesh = g.Mesh(static_cast<int>(k));
+    glBindVertexArray(mesh.vao);
+    SetInstanceAttribs(g.instanceVbo, at * sizeof(Instance));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(g.opaque[k].size()));
+    at += g.opaque[k].size();
+    ++stats_.drawCalls;
+  }
+
+  // ---- effects geometry (CPU-built camera-facing quads) ----
+  g.shadows.clear();
+  g.fxAlpha.clear();
+  g.fxAdd.clear();
+  auto quad = [](std::vector<FxVertex>& out, glm::vec3 c, glm::vec3 ax, glm::vec3 ay, Color col, float shape) {
+    auto v = [&](glm::vec3 p, float u, float w) { return FxVertex{p.x, p.y, p.z, u, w, shape, col.r, col.g, col.b, col.a}; };
+    FxVertex a = v(c - ax - ay, 0, 0), b = v(c + ax - ay, 1, 0), d = v(c + ax + ay, 1, 1), e = v(c - ax + ay, 0, 1);
+    out.insert(out.end(), {a, b, d, a, d, e});
+  };
+  for (BlobShadow* s : RenderList<BlobShadow>::All()) {
+    if (!s->isActiveAndEnabled()) continue;
+    Transform* t = s->transform();
+    glm::vec3 p = t->position();
+    float r = s->radius * std::abs(t->lossyScale().x);
+    quad(g.shadows, {p.x, s->height, p.z}, {r, 0, 0}, {0, 0, r}, {0.f, 0.f, 0.f, s->opacity}, kShadow);
+  }
+  for (ParticleBurst* b : RenderList<ParticleBurst>::All()) {
+    if (!b->isActiveAndEnabled() || !b->isPlaying()) continue;
+    auto& out = b->additive ? g.fxAdd : g.fxAlpha;
+    for (auto& p : b->particles()) {
+      if (p.age >= p.life) continue;
+      float t = p.age / p.life;
+      float sz = glm::mix(b->size, b->sizeEnd, t);
+      quad(out, p.pos, camRight * sz, camUp * sz, glm::mix(b->color, b->colorEnd, t), kDot);
+      ++stats_.particles;
+    }
+  }
+  for (Flash* f : RenderList<Flash>::All()) {
+    if (!f->isActiveAndEnabled() || !f->isPlaying()) continue;
+    float t = std::clamp(f->progress(), 0.f, 1.f);
+    float r = glm::mix(f->size.x, f->size.y, 1.f - (1.f - t) * (1.f - t)) * 0.5f;
+    Color c = f->color;
+    c.a *= 1.f - t;
+    quad(f->additive ? g.fxAdd : g.fxAlpha, f->transform()->position(), camRight * r, camUp * r, c, kFlashRing);
+  }
+  for (LineRenderer* l : RenderList<LineRenderer>::All()) {
+    if (!l->isActiveAndEnabled()) continue;
+    const auto& pts = l->DrawPoints();
+    if (pts.size() < 2) continue;
+    auto& out = l->additive ? g.fxAdd : g.fxAlpha;
+    float half = l->width * 0.5f;
+    size_t n = pts.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+      glm::vec3 a = pts[i], b = pts[i + 1];
+      glm::vec3 toEye = cam->orthographic ? -camFwd : glm::normalize(camPos - (a + b) * 0.5f);
+      glm::vec3 side = glm::cross(b - a, toEye);
+      float len = glm::length(side);
+      if (len < 1e-6f) continue;
+      side *= half / len;
+      Color ca = glm::mix(l->color, l->colorEnd, float(i) / (n - 1));
+      Color cb = glm::mix(l->color, l->colorEnd, float(i + 1) / (n - 1));
+      auto v = [&](glm::vec3 p, float w, Color c) {
+        return FxVertex{p.x, p.y, p.z, 0.5f, w, float(kRibbon), c.r, c.g, c.b, c.a};
+      };
+      FxVertex a0 = v(a - side, 0, ca), a1 = v(a + side, 1, ca), b0 = v(b - side, 0, cb), b1 = v(b + side, 1, cb);
+      out.insert(out.end(), {a0, b0, b1, a0, b1, a1});
+      // A round joint so bends of a bolt do not show gaps.
+      quad(out, b, camRight * half, camUp * half, cb, kDot);
+    }
+  }
+  g.fxAll.clear();
+  g.fxAll.insert(g.fxAll.end(), g.shadows.begin(), g.shadows.end());
+  g.fxAll.insert(g.fxAll.end(), g.fxAlpha.begin(), g.fxAlpha.end());
+  g.fxAll.insert(g.fxAll.end(), g.fxAdd.begin(), g.fxAdd.end());
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  if (!g.fxAll.empty()) {
+    Upload(g.fxVbo, g.fxAll, g.fxCap);
+  }
+  // Shadows lie on the ground, under everything transparent.
+  if (!g.shadows.empty()) {
+    glUseProgram(g.fxProg);
+    glUniformMatrix4fv(g.fViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(g.fxVao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.shadows.size()));
+    ++stats_.drawCalls;
+  }
+
+  // ---- transparent meshes, far to near, runs of one primitive per draw ----
+  if (!g.transparent.empty()) {
+    glUseProgram(g.meshProg);
+    size_t i = 0;
+    while (i < g.transparent.size()) {
+      size_t j = i;
+      while (j < g.transparent.size() && g.transparent[j].mesh == g.transparent[i].mesh) ++j;
+      GpuMesh& mesh = g.Mesh(g.transparent[i].mesh);
+      glBindVertexArray(mesh.vao);
+      SetInstanceAttribs(g.instanceVbo, (transparentBase + i) * sizeof(Instance));
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(j - i));
+      ++stats_.drawCalls;
+      i = j;
+    }
+  }
+
+  // ---- effects ----
+  if (g.fxAlpha.size() + g.fxAdd.size()) {
+    glUseProgram(g.fxProg);
+    glUniformMatrix4fv(g.fViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(g.fxVao);
+    GLint first = static_cast<GLint>(g.shadows.size());
+    if (!g.fxAlpha.empty()) {
+      glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(g.fxAlpha.size()));
+      ++stats_.drawCalls;
+    }
+    if (!g.fxAdd.empty()) {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      glDrawArrays(GL_TRIANGLES, first + static_cast<GLint>(g.fxAlpha.size()), static_cast<GLsizei>(g.fxAdd.size()));
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      ++stats_.drawCalls;
+    }
+  }
+
+  // ---- world-space widgets: over the models, far first, then by order ----
+  g.widgets.clear();
+  for (WorldQuad* q : RenderList<WorldQuad>::All())
+    if (q->visible && q->isActiveAndEnabled() && q->color.a > 0.f)
+      g.widgets.push_back({glm::dot(q->transform()->position() - camPos, camFwd), q->order, q, false});
+  for (WorldText* t : RenderList<WorldText>::All())
+    if (t->visible && t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0.f)
+      g.widgets.push_back({glm::dot(t->transform()->position() - camPos, camFwd), t->order, t, true});
+  std::sort(g.widgets.begin(), g.widgets.end(), [](const Gl::WidgetRef& a, const Gl::WidgetRef& b) {
+    float da = std::round(a.depth * 1000.f), db = std::round(b.depth * 1000.f);
+    if (da != db) return da > db;
+    return a.order < b.order;
+  });
+  g.world.clear();
+  constexpr float kPx = 100.f;  // layout units per world unit
+  for (auto& w : g.widgets) {
+    Transform* t = w.c->transform();
+    glm::mat4 m;
+    bool billboard = w.text ? static_cast<WorldText*>(w.c)->billboard : static_cast<WorldQuad*>(w.c)->billboard;
+    if (billboard)
+      m = glm::translate(glm::mat4(1.f), t->position()) * glm::mat4_cast(camRot) * glm::scale(glm::mat4(1.f), t->lossyScale());
+    else
+      m = t->localToWorldMatrix();
+    // Layout space: x right, y up, facing the viewer; the object's -Z faces the camera.
+    m = glm::scale(m, glm::vec3(1.f / kPx));
+    g.capture.clear();
+    Draw2D::BeginCapture(&g.capture);
+    if (w.text) {
+      auto* wt = static_cast<WorldText*>(w.c);
+      TextStyle st;
+      st.face = wt->face;
+      st.size = wt->size * kPx;
+      st.color = wt->color;
+      st.align = wt->align;
+      st.valign = VAlign::Middle;
+      st.outline = wt->outline * kPx;
+      st.outlineColor = wt->outlineColor;
+      float bw = wt->align == HAlign::Center ? 0.f : 0.f;
+      Draw2D::Text(wt->text, {-bw * 0.5f, 0.f, bw, 0.f}, st);
+    } else {
+      auto* wq = static_cast<WorldQuad*>(w.c);
+      Draw2D::FillRect({-wq->size.x * 0.5f * kPx, -wq->size.y * 0.5f * kPx, wq->size.x * kPx, wq->size.y * kPx}, wq->color,
+                       wq->radius * kPx, wq->fill);
+    }
+    Draw2D::EndCapture();
+    for (auto& v : g.capture) {
+      glm::vec4 p = m * glm::vec4(v.x, v.y, 0.f, 1.f);
+      g.world.push_back({p.x, p.y, p.z, v.u, v.v, v.lx, v.ly, v.r, v.g, v.b, v.a, v.halfW, v.halfH, v.radius, v.mode});
+    }
+    ++stats_.worldWidgets;
+  }
+  if (!g.world.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(g.uiProg);
+    glUniformMatrix4fv(g.uMatrix, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(g.uTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    g.BindTexture(Font::Atlas());
+    Upload(g.uiVbo3, g.world, g.uiCap3);
+    glBindVertexArray(g.uiVao3);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.world.size()));
+    ++stats_.drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void Renderer::RenderOverlay() {
+  if (!gl_) {
+    Draw2D::Clear();
+    return;
+  }
+  Gl& g = *gl_;
+  const auto& verts = Draw2D::vertices();
+  const auto& batches = Draw2D::batches();
+  const auto& layers = Draw2D::layers();
+  stats_.vertices2D = static_cast<int>(verts.size());
+  if (!batches.empty()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(g.uiProg);
+    glm::mat4 px = glm::ortho(0.f, float(width_), 0.f, float(height_), -1.f, 1.f);
+    glUniformMatrix4fv(g.uMatrix, 1, GL_FALSE, glm::value_ptr(px));
+    glUniform1i(g.uTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    Upload(g.uiVbo2, verts, g.uiCap2);
+    glBindVertexArray(g.uiVao2);
+    g.batchOrder.resize(batches.size());
+    for (size_t i = 0; i < batches.size(); ++i) g.batchOrder[i] = static_cast<int>(i);
+    std::stable_sort(g.batchOrder.begin(), g.batchOrder.end(), [&](int a, int b) {
+      return layers[static_cast<size_t>(batches[static_cast<size_t>(a)].layer)].sortingOrder <
+             layers[static_cast<size_t>(batches[static_cast<size_t>(b)].layer)].sortingOrder;
+    });
+    const Texture* bound = reinterpret_cast<const Texture*>(1);
+    bool scissor = false;
+    for (int bi : g.batchOrder) {
+      const auto& b = batches[static_cast<size_t>(bi)];
+      const Texture* tex = b.texture ? b.texture : &Font::Atlas();
+      if (tex != bound) {
+        g.BindTexture(*tex);
+        bound = tex;
+      }
+      if (b.clipped) {
+        if (!scissor) glEnable(GL_SCISSOR_TEST);
+        scissor = true;
+        glScissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),
+                  static_cast<GLsizei>(std::ceil(b.clip.w)), static_cast<GLsizei>(std::ceil(b.clip.h)));
+      } else if (scissor) {
+        glDisable(GL_SCISSOR_TEST);
+        scissor = false;
+      }
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+      ++stats_.drawCalls;
+    }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+  }
+  Draw2D::Clear();
+}
+
+void Renderer::BlitToWindow(int ww, int wh) {
+  if (!gl_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, gl_->fbo);
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba) {
+  if (!gl_) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, gl_->fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  size_t row = static_cast<size_t>(width_) * 4;
+  rgba.resize(row * static_cast<size_t>(height_));
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL's first row is the bottom one.
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height_ / 2; ++y) {
+    uint8_t* a = rgba.data() + row * static_cast<size_t>(y);
+    uint8_t* b = rgba.data() + row * static_cast<size_t>(height_ - 1 - y);
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.begin(), tmp.end(), b);
+  }
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // a picture of the screen is opaque
+  return true;
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
+    log::Errorf("screenshot '{}': no picture to write", path);
+    return false;
+  }
+  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    log::Errorf("screenshot '{}' could not be written", path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine::render

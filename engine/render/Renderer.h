@@ -1,0 +1,60 @@
+#pragma once
+// Draws the world each frame (an EngineSystem: Render() runs in the engine's render phase),
+// then the 2D layers when the window presents. Without GL it is the null renderer: it keeps
+// the per-frame bookkeeping (the 2D layers are cleared each frame) and draws nothing, so
+// logic tests and headless runs never need a GPU.
+//
+// One frame, in order, each a single pass with its state set once:
+//   sky gradient -> opaque meshes (instanced per primitive) -> blob shadows
+//   -> transparent meshes, far to near -> lines, particles, flashes -> world-space widgets
+//   -> 2D layers in sorting order.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Engine.h"
+
+namespace engine::render {
+
+struct FrameStats {
+  int drawCalls = 0;
+  int meshes = 0;
+  int worldWidgets = 0;
+  int particles = 0;
+  int vertices2D = 0;
+};
+
+class Renderer : public EngineSystem {
+ public:
+  // With gl, a GL 3.3 context must be current.
+  explicit Renderer(bool gl);
+  ~Renderer() override;
+
+  bool hasGL() const { return gl_ != nullptr; }
+  // Size of the frame target in pixels (the drawable size of the window).
+  void Resize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  void BeginFrame() override;
+  void Render() override;
+  // The interface layers over the frame, then they are cleared.
+  void RenderOverlay();
+  // Copy the frame target to the window's framebuffer (0).
+  void BlitToWindow(int windowWidth, int windowHeight);
+  // The finished frame, RGBA, top row first (as image files store it). False without GL.
+  bool ReadPixels(std::vector<uint8_t>& rgba);
+
+  const FrameStats& stats() const { return stats_; }
+
+ private:
+  struct Gl;
+  std::unique_ptr<Gl> gl_;
+  int width_ = 540, height_ = 960;
+  FrameStats stats_;
+};
+
+// Writes RGBA pixels (top row first) as a PNG; false on failure (logged).
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace engine::render

@@ -1,0 +1,182 @@
+#pragma once
+// GLSL 3.30 core sources of the renderer's four programs.
+namespace engine::render::shaders {
+
+// Primitives, instanced: faceted light from screen-space derivatives (the low-poly look),
+// hemisphere ambient, a hit flash towards white and an emission term.
+inline const char* kMeshVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 iM0;
+layout(location = 2) in vec4 iM1;
+layout(location = 3) in vec4 iM2;
+layout(location = 4) in vec4 iM3;
+layout(location = 5) in vec4 iColor;
+layout(location = 6) in vec4 iEmission;
+layout(location = 7) in vec4 iParams;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+flat out vec4 vParams;
+void main() {
+  vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vColor = iColor;
+  vEmission = iEmission;
+  vParams = iParams;
+  gl_Position = uViewProj * w;
+}
+)";
+
+inline const char* kMeshFS = R"(#version 330 core
+in vec3 vWorld;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+flat in vec4 vParams;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec4 uEye;  // xyz: direction towards the eye (w = 0) or eye position (w = 1)
+out vec4 oColor;
+void main() {
+  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  vec3 toEye = uEye.w > 0.5 ? uEye.xyz - vWorld : uEye.xyz;
+  if (dot(n, toEye) < 0.0) n = -n;
+  vec3 base = vColor.rgb;
+  vec3 c;
+  if (vParams.y > 0.5) {
+    c = base;
+  } else {
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    // A soft rim keeps silhouettes readable against the ground.
+    float rim = pow(1.0 - max(dot(n, normalize(toEye)), 0.0), 3.0) * 0.25;
+    c = base * (ambient + uLightColor * diffuse * 0.5) + vec3(rim);
+  }
+  c += vEmission.rgb;
+  c = mix(c, vec3(1.0), vParams.x);
+  oColor = vec4(c, vColor.a);
+}
+)";
+
+// Full-screen gradient behind everything.
+inline const char* kSkyVS = R"(#version 330 core
+out float vY;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vY = p.y * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+inline const char* kSkyFS = R"(#version 330 core
+in float vY;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uHorizonAt;
+out vec4 oColor;
+void main() {
+  vec3 c = vY > uHorizonAt ? mix(uHorizon, uTop, smoothstep(uHorizonAt, 1.0, vY))
+                           : mix(uBottom, uHorizon, smoothstep(0.0, uHorizonAt, vY));
+  oColor = vec4(c, 1.0);
+}
+)";
+
+// Soft shapes of effects: discs (particles, flashes), ribbons (lines, lightning), shadows.
+inline const char* kFxVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aUv;  // u, v, shape
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline const char* kFxFS = R"(#version 330 core
+in vec3 vUv;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+  vec2 p = vUv.xy * 2.0 - 1.0;
+  float shape = vUv.z;
+  vec4 c = vColor;
+  if (shape < 0.5) {          // soft glowing dot with a hot core
+    float r = length(p);
+    if (r > 1.0) discard;
+    float a = 1.0 - r;
+    c.rgb = mix(c.rgb, vec3(1.0), smoothstep(0.55, 0.0, r) * 0.6);
+    c.a *= a * a * (3.0 - 2.0 * a);
+  } else if (shape < 1.5) {   // ribbon: bright white core, coloured glow at the sides
+    float d = abs(p.y);
+    c.rgb = mix(c.rgb, vec3(1.0), smoothstep(0.45, 0.0, d));
+    c.a *= smoothstep(1.0, 0.25, d);
+  } else if (shape < 2.5) {   // blob shadow: dark centre, soft edge
+    float r = length(p);
+    if (r > 1.0) discard;
+    c.a *= smoothstep(1.0, 0.35, r);
+  } else {                    // flash ring: a bright disc that thins to its rim
+    float r = length(p);
+    if (r > 1.0) discard;
+    c.a *= smoothstep(1.0, 0.7, r) * (0.35 + 0.65 * smoothstep(0.2, 0.9, r));
+  }
+  oColor = c;
+}
+)";
+
+// The interface: rounded rects (distance to the rounded box, antialiased over one pixel
+// whatever the scale) and distance-field text. Used for the 2D layers and, with a 3D
+// position, for world-space widgets.
+inline const char* kUiVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aShape;  // half width, half height, radius or text threshold, mode
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vColor;
+flat out vec4 vShape;
+void main() {
+  vUv = aUv;
+  vLocal = aLocal;
+  vColor = aColor;
+  vShape = aShape;
+  gl_Position = uMatrix * vec4(aPos, 1.0);
+}
+)";
+
+inline const char* kUiFS = R"(#version 330 core
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vColor;
+flat in vec4 vShape;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+  vec4 t = texture(uTex, vUv);
+  if (vShape.w < 0.5) {
+    vec4 c = vColor * t;
+    vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    float aa = max(fwidth(d), 1e-4);
+    c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
+    oColor = c;
+  } else {
+    float d = t.a;
+    float edge = 0.502 - vShape.z;
+    float w = max(fwidth(d) * 0.75, 1e-4);
+    oColor = vec4(vColor.rgb, vColor.a * smoothstep(edge - w, edge + w, d));
+  }
+  if (oColor.a <= 0.002) discard;
+}
+)";
+
+}  // namespace engine::render::shaders

@@ -1,0 +1,245 @@
+#include "engine/render/Window.h"
+
+#include <cstdlib>
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/io/Log.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
+
+namespace engine::render {
+
+Window::~Window() { Destroy(); }
+
+bool Window::DisplayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+bool Window::Create(const WindowOptions& o) {
+  Destroy();
+  options_ = o;
+  drawableW_ = windowW_ = o.width;
+  drawableH_ = windowH_ = o.height;
+  if (o.headless && !o.gl) {
+    renderer_ = std::make_unique<Renderer>(false);
+    renderer_->Resize(o.width, o.height);
+    Input::SetScreenSize(o.width, o.height);
+    Engine::Instance().AddSystem(renderer_.get());
+    return true;
+  }
+  if (o.headless) {
+    // Without this SDL tries x11 and wayland first and prints their errors.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
+  // Touch is the pointer already; do not let SDL repeat it as mouse events.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::Errorf("video: {}", SDL_GetError());
+    return false;
+  }
+  sdlVideo_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // we draw into our own frame target
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.headless) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!window_) {
+    log::Errorf("window: {}", SDL_GetError());
+    Destroy();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    log::Errorf("OpenGL 3.3 context: {}", SDL_GetError());
+    Destroy();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  if (epoxy_gl_version() < 33) {
+    log::Errorf("OpenGL 3.3 needed, the driver gives {}.{}", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    Destroy();
+    return false;
+  }
+  if (!o.headless) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+  log::Infof("video: {} driver, {} ({})", SDL_GetCurrentVideoDriver(),
+             reinterpret_cast<const char*>(glGetString(GL_RENDERER)), reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  try {
+    renderer_ = std::make_unique<Renderer>(true);
+  } catch (const std::exception& e) {
+    log::Errorf("renderer: {}", e.what());
+    Destroy();
+    return false;
+  }
+  UpdateSize();
+  Engine::Instance().AddSystem(renderer_.get());
+  if (o.fullscreen) SetFullscreen(true);
+  return true;
+}
+
+void Window::Destroy() {
+  if (renderer_) {
+    Engine::Instance().RemoveSystem(renderer_.get());
+    if (context_ && window_) SDL_GL_MakeCurrent(window_, context_);
+    renderer_.reset();
+  }
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sdlVideo_ = false;
+}
+
+void Window::UpdateSize() {
+  if (!window_) return;
+  SDL_GetWindowSize(window_, &windowW_, &windowH_);
+  if (options_.headless) {
+    // The offscreen driver's drawable is the window's size; keep the size asked for.
+    windowW_ = options_.width;
+    windowH_ = options_.height;
+    drawableW_ = windowW_;
+    drawableH_ = windowH_;
+  } else {
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+  }
+  if (drawableW_ <= 0 || drawableH_ <= 0) return;  // minimised
+  Input::SetScreenSize(drawableW_, drawableH_);
+  if (renderer_) renderer_->Resize(drawableW_, drawableH_);
+}
+
+void Window::SetFullscreen(bool on) {
+  if (!window_ || options_.headless) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log::Warnf("fullscreen: {}", SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
+  UpdateSize();
+}
+
+void Window::OnPointer(int phase, float x, float y, int id) {
+  // Window coordinates (origin top-left, points) to drawable pixels with origin bottom-left.
+  float sx = windowW_ > 0 ? float(drawableW_) / windowW_ : 1.f;
+  float sy = windowH_ > 0 ? float(drawableH_) / windowH_ : 1.f;
+  Input::PushPointer({static_cast<PointerPhase>(phase), {x * sx, drawableH_ - y * sy}, id});
+}
+
+namespace {
+bool MapKey(SDL_Keycode k, Key& out) {
+  switch (k) {
+    case SDLK_LEFT: case SDLK_a: out = Key::Left; return true;
+    case SDLK_RIGHT: case SDLK_d: out = Key::Right; return true;
+    case SDLK_UP: case SDLK_w: out = Key::Up; return true;
+    case SDLK_DOWN: case SDLK_s: out = Key::Down; return true;
+    case SDLK_SPACE: out = Key::Tap; return true;
+    case SDLK_ESCAPE: case SDLK_AC_BACK: out = Key::Back; return true;
+    case SDLK_p: out = Key::Pause; return true;
+    case SDLK_F11: out = Key::Fullscreen; return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+bool Window::PollEvents() {
+  if (!sdlVideo_) return !Application::quitRequested;
+  bool keepGoing = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: keepGoing = false; break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        mouseDown_ = true;
+        OnPointer(static_cast<int>(PointerPhase::Down), float(e.button.x), float(e.button.y), 0);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        OnPointer(static_cast<int>(PointerPhase::Drag), float(e.motion.x), float(e.motion.y), 0);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+        mouseDown_ = false;
+        OnPointer(static_cast<int>(PointerPhase::Up), float(e.button.x), float(e.button.y), 0);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        int phase = e.type == SDL_FINGERDOWN   ? static_cast<int>(PointerPhase::Down)
+                    : e.type == SDL_FINGERUP ? static_cast<int>(PointerPhase::Up)
+                                             : static_cast<int>(PointerPhase::Drag);
+        // Touch coordinates are 0..1 of the window.
+        OnPointer(phase, e.tfinger.x * windowW_, e.tfinger.y * windowH_, static_cast<int>(e.tfinger.fingerId & 0xffff));
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        Key k;
+        if (!MapKey(e.key.keysym.sym, k)) break;
+        bool down = e.type == SDL_KEYDOWN;
+        if (k == Key::Fullscreen && down) SetFullscreen(!fullscreen_);
+        Input::PushKey({k, down});
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: Engine::Instance().SendApplicationFocus(false); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::Instance().SendApplicationFocus(true); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            if (!paused_) Engine::Instance().SendApplicationPause(true);
+            paused_ = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            if (paused_) Engine::Instance().SendApplicationPause(false);
+            paused_ = false;
+            UpdateSize();
+            break;
+          default: break;
+        }
+        break;
+      // Android: the system takes the app away; the game saves on pause.
+      case SDL_APP_WILLENTERBACKGROUND:
+        if (!paused_) Engine::Instance().SendApplicationPause(true);
+        paused_ = true;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        if (paused_) Engine::Instance().SendApplicationPause(false);
+        paused_ = false;
+        break;
+      default: break;
+    }
+  }
+  return keepGoing && !Application::quitRequested;
+}
+
+void Window::Present() {
+  if (!renderer_) return;
+  renderer_->RenderOverlay();
+  if (window_ && !options_.headless && drawableW_ > 0) {
+    renderer_->BlitToWindow(drawableW_, drawableH_);
+    SDL_GL_SwapWindow(window_);
+  }
+}
+
+bool Window::Screenshot(const std::string& path) {
+  if (!renderer_ || !renderer_->ReadPixels(pixels_)) {
+    log::Errorf("screenshot '{}': no GL picture in this mode", path);
+    return false;
+  }
+  bool ok = WritePng(path, renderer_->width(), renderer_->height(), pixels_);
+  if (ok) log::Infof("screenshot written: {}", path);
+  return ok;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,78 @@
+#pragma once
+// The game's window and its GL context, or none.
+//   Windowed:            an SDL2 window (portrait 540x960 by default, resizable, high-DPI,
+//                        F11 toggles fullscreen) with an OpenGL 3.3 core context.
+//   Headless, pictures:  no window on any screen: SDL's offscreen driver gives a GL context
+//                        through EGL (Mesa llvmpipe), so frames can still be drawn and saved.
+//   Headless, no GL:     no SDL video at all; the null renderer.
+// PollEvents feeds engine::Input (mouse and touch as the pointer, keys as game keys) and
+// raises the application's focus and pause events; Present draws the 2D layers and shows
+// the frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+
+namespace engine::render {
+
+struct WindowOptions {
+  int width = 540;
+  int height = 960;
+  bool headless = false;
+  bool gl = true;  // headless only: false gives the null renderer
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Turnstrike";
+};
+
+class Window {
+ public:
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Creates the window (or not) and the renderer, and adds the renderer to the engine's
+  // systems. False, with the reason in the log, when a window or GL was asked for and
+  // cannot be had.
+  bool Create(const WindowOptions& options);
+  void Destroy();
+
+  // Handles pending window events; false once the user asked to quit.
+  bool PollEvents();
+  // 2D layers over the frame, then the frame is shown (windowed) or kept (headless).
+  void Present();
+  // Writes the last presented frame as a PNG. False without GL or on a write error.
+  bool Screenshot(const std::string& path);
+
+  void SetFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  bool hasWindow() const { return window_ != nullptr && !options_.headless; }
+  bool hasGL() const { return renderer_ && renderer_->hasGL(); }
+  Renderer* renderer() { return renderer_.get(); }
+  int width() const { return drawableW_; }
+  int height() const { return drawableH_; }
+
+  // The first display SDL can open without printing errors: true when a windowed run can
+  // work (DISPLAY or WAYLAND_DISPLAY set).
+  static bool DisplayAvailable();
+
+ private:
+  void UpdateSize();
+  void OnPointer(int phase, float x, float y, int id);
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool sdlVideo_ = false;
+  std::unique_ptr<Renderer> renderer_;
+  bool fullscreen_ = false;
+  bool mouseDown_ = false;
+  bool paused_ = false;
+  int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
+  std::vector<uint8_t> pixels_;
+};
+
+}  // namespace engine::render
