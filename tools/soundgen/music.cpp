@@ -63,6 +63,17 @@ Buffer Hat(bool open, std::uint64_t seed) {
   return Make(open ? 0.35 : 0.08, [&](double t) { return f.High(rng.Bipolar(), 7500, 0.9) * Hit(t, 0.0005, tau); });
 }
 
+// Crash cymbal: bright noise with a few clangy partials, marking the start of a phrase.
+Buffer Crash(std::uint64_t seed) {
+  Rng rng(seed);
+  Svf f;
+  Osc a(Wave::Square), b(Wave::Square, 0.3);
+  return Make(1.6, [&](double t) {
+    float metal = 0.3f * (a.Tick(587.0, 0.5) * b.Tick(845.0, 0.5));
+    return (f.High(rng.Bipolar() + metal, 5000, 0.7)) * Hit(t, 0.002, 0.45);
+  });
+}
+
 Buffer Shaker(std::uint64_t seed) {
   Rng rng(seed);
   Svf f;
@@ -295,6 +306,7 @@ Buffer Battle(const BattleStyle& st) {
     bool second = bar >= s.bars / 2;
     bool fill = bar % 8 == 7;
     for (double k : st.kick) AddKick(s, bar, k, 0.75f);
+    if (bar % 8 == 0) MixWrapped(s.drums, Crash(700 + bar), s.At(bar, 0), 0.3f);
     for (double k : st.snare) MixWrapped(s.drums, st.clap ? Clap() : Snare(), s.At(bar, k), 0.6f);
     if (st.clap)
       for (double k : st.snare) MixWrapped(s.drums, Snare(0.07), s.At(bar, k), 0.25f);
