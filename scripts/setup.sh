@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libegl-mesa0 libegl-dev libgl1-mesa-dri mesa-utils
   clang ca-certificates
+  libclang-rt-dev  # libFuzzer for the network fuzz targets (only recommended by clang)
 )
 # Node and npm: any install will do (a newer Node may already bring its own npm).
 if ! command -v node >/dev/null 2>&1; then PACKAGES+=(nodejs); fi
