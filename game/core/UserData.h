@@ -45,6 +45,13 @@ class UserData {
   int idSkinSwordCurrent = 5;
   int idSkinHeroCurrent = 0;
 
+  // Gold and level moves (bodies in UserDataEconomy.cpp). Each posts UPDATEGOLD; none saves.
+  void UplevelAtk(int levelBonus, double goldSpend);
+  void UplevelAtkSpeed(int levelBonus, double goldSpend);
+  void UplevelCrit(int levelBonus, double goldSpend);
+  void UplevelHp(int levelBonus, double goldSpend);
+  void SetGoldChange(double goldChange);
+
   engine::Json ToJson() const;
   std::string ToJsonText() const { return ToJson().dump(); }
   // Members present replace the defaults; missing ones keep them. Throws std::runtime_error
