@@ -1,0 +1,33 @@
+#include "game/monsters/MonsterBattleLinks.h"
+
+#include "engine/scene/Engine.h"
+#include "game/battle/GamePlayController.h"
+#include "game/core/GameData.h"
+#include "game/core/UserData.h"
+#include "game/hero/Hero.h"
+
+namespace {
+MonsterBattleLinks& Current() {
+  static MonsterBattleLinks links = MonsterBattleLinks::Game();
+  return links;
+}
+int monsterSerial = 0;
+}  // namespace
+
+MonsterBattleLinks& MonsterBattleLinks::Get() { return Current(); }
+void MonsterBattleLinks::Restore() { Current() = Game(); }
+
+MonsterBattleLinks MonsterBattleLinks::Game() {
+  MonsterBattleLinks l;
+  l.nextBattleMonsterId = [](GamePlayController* c) { return c ? ++c->battleMonsterId : ++monsterSerial; };
+  l.hero = [](GamePlayController*) { return engine::Engine::Instance().FindObjectOfType<Hero>(); };
+  l.findNearestHeroByRange = [](GamePlayController*, glm::vec3 pos, float range) -> Hero* {
+    Hero* h = engine::Engine::Instance().FindObjectOfType<Hero>();
+    if (!h || h->isDead || glm::distance(pos, h->transform()->position()) > range) return nullptr;
+    return h;
+  };
+  l.weaponCurrent = [](GamePlayController* c) { return c ? c->weaponCurrent : WeaponEnum::GLOVES; };
+  l.goldBonusStage = [] { return 0; };
+  l.goldChange = [](double amount) { GameData::userData.gold += amount; };
+  return l;
+}

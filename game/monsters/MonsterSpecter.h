@@ -1,0 +1,5 @@
+#pragma once
+// A plain close-combat monster: the whole life of MonsterBase, one strike with damage box 0.
+#include "game/monsters/MonsterBase.h"
+
+class MonsterSpecter : public MonsterBase {};

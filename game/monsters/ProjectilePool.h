@@ -1,0 +1,28 @@
+#pragma once
+// The projectile pool of a monster: the first inactive object of the list, else a new copy of
+// the template appended to it. The list never shrinks. Copies are root objects of the scene
+// and outlive their monster's reset and death.
+#include <string>
+#include <vector>
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+class GameObject;
+}
+
+// On a template object inside a monster prefab: names the prefab its copies are made from,
+// since a live object cannot be copied field by field.
+class PrefabTemplate : public engine::Component {
+ public:
+  std::string prefab;
+  void ReadFields(const engine::Fields& f) override;  // "prefab" (resource path)
+};
+
+namespace ProjectilePool {
+// Throws std::runtime_error when the template is missing or names no prefab.
+engine::GameObject* Get(std::vector<engine::Ref<engine::GameObject>>& pool, engine::GameObject* templ,
+                        const glm::vec3& position);
+}
