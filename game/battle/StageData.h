@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/io/Json.h"
-#include "game/battle/EnemyIdRef.h"
+#include "game/core/GameEnums.h"
 
 struct StageMonster {
   EnemyID id{};
@@ -51,3 +51,5 @@ class StageDataError : public std::runtime_error {
 inline constexpr const char* PATH_STAGE_ASSET = "ScritpableObject/Stages/Stage";
 inline constexpr const char* PATH_STAGE_ENEMY_GROUP = "ScritpableObject/Stages/StageEnemyGroup";
 inline constexpr const char* PATH_STAGE_RANDOM_CONFIG = "ScritpableObject/Stages/StageRandomConfig";
+
+inline int ToInt(EnemyID id) { return static_cast<int>(id); }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/io/Json.h"
-#include "game/battle/EnemyIdRef.h"
+#include "game/core/GameEnums.h"
 
 struct StageGroupItem {
   std::vector<EnemyID> monsters;  // one pack; all of it shares one spawn point

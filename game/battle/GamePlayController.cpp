@@ -1,0 +1,322 @@
+#include "game/battle/GamePlayController.h"
+
+#include "engine/io/Log.h"
+#include "engine/io/Random.h"
+#include "engine/render/Sky.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Time.h"
+#include "game/battle/ArenaMap.h"
+#include "game/battle/BattleLinks.h"
+#include "game/battle/MonsterController.h"
+#include "game/core/EventDispatcher.h"
+#include "game/core/Extensions.h"
+#include "game/core/GameData.h"
+
+namespace {
+
+constexpr int kArenaCount = 5;
+constexpr int kSkyCount = 3;
+constexpr int kTutorialSky = 2;
+constexpr const char* kPlacementAutoShow = "Game_GamePlay_AutoShow";
+
+std::vector<glm::vec3> ReadPoints(const engine::Fields& f, const std::string& key) {
+  std::vector<glm::vec3> out;
+  if (!f.Has(key)) return out;
+  const auto& arr = f.Raw()[key];
+  if (!arr.is_array()) f.Fail(key, "expected an array of [x, y, z] points");
+  for (const auto& p : arr) {
+    if (!p.is_array() || p.size() != 3) f.Fail(key, "expected an array of [x, y, z] points");
+    out.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+  }
+  return out;
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
+  if (auto* g = go.get()) g->SetActive(on);
+}
+
+}  // namespace
+
+GamePlayController* GamePlayController::Instance() {
+  if (!instance) instance = engine::Engine::Instance().FindObjectOfType<GamePlayController>();
+  return instance.get();
+}
+
+void GamePlayController::ReadFields(const engine::Fields& f) {
+  _monsterController = f.Component<MonsterController>("monsterController");
+  camareUI = f.Object("camareUI");
+  objHeroLobby = f.Object("objHeroLobby");
+  objFxPowerUpIngame = f.Object("objFxPowerUpIngame");
+  objFxPowerUpIngameAuto = f.Object("objFxPowerUpIngameAuto");
+  posSpawns = ReadPoints(f, "posSpawns");
+  goTextDamagePrefab = f.String("goTextDamagePrefab");
+  dvkc = f.Float("dvkc", dvkc);
+  randomArena_ = f.Bool("randomArena", true);
+}
+
+void GamePlayController::Awake() {
+  instance = this;
+  uiTextDamages.clear();
+}
+
+void GamePlayController::Start() {
+  if (randomArena_) LoadArena(engine::Random::Range(1, kArenaCount + 1));
+
+  // The first (tutorial) battle always has the same friendly sky.
+  int completed = GameData::userData.levelCampaginComplete;
+  int sky = completed != 0 ? engine::Random::Range(1, kSkyCount + 1) : kTutorialSky;
+  if (auto material = engine::render::Material::Load("Sky/Sky" + std::to_string(sky)))
+    engine::render::RenderSettings::skybox = material;
+
+  auto& links = BattleLinks::Get();
+  links.setUiCamera(camareUI.get());
+  links.applySoundSwitches();
+  links.showBanner(completed + 1);
+}
+
+void GamePlayController::LoadArena(int n) {
+  if (arena) engine::GameObject::Destroy(arena.get());
+  arena = engine::Prefab::Instantiate("Map/Map" + std::to_string(n), glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+  if (auto* map = arena->GetComponent<ArenaMap>()) {
+    if (!map->posSpawns.empty()) posSpawns = map->posSpawns;
+    if (!map->posTeams.empty() && _monsterController) _monsterController->posTeams = map->posTeams;
+  }
+}
+
+void GamePlayController::OnEnable() {
+  EventDispatcher::Instance()->RegisterListener(
+      EventID::MONSTER_DEAD,
+      EventListener(this, "MonsterDieAction", [this](engine::Component* s, const void* p) { MonsterDieAction(s, p); }));
+}
+
+void GamePlayController::OnDisable() { _state = GameState::GAMEOVER; }
+
+void GamePlayController::OnDestroy() {
+  if (instance == this) instance.reset();
+}
+
+// --- Battle flow ---------------------------------------------------------------------------
+
+void GamePlayController::GameStart() {
+  auto& links = BattleLinks::Get();
+  SetActive(objHeroLobby, false);
+  idStageLoad = GameData::userData.levelCampaginComplete + 1;
+  LoadStage();
+  if (!_stage || _stage->turns.empty())
+    throw StageDataError("stage " + std::to_string(idStageLoad) + " has no turns");
+  turnCount = 0;
+  isStageBoss = idStageLoad % 10 == 0;
+  links.initHero();
+  if (!_monsterController) throw std::runtime_error("GamePlayController: no monster controller in the scene");
+  _monsterController->InitMonster();
+  _monsterController->SpawnMonster(*_stage->turns[0], 0);
+  links.heroFindTarget();
+  _state = GameState::PLAYING;
+  links.playBattleMusic();
+  EventDispatcherExtension::PostEvent(this, EventID::PLAY_GAME);
+  ActiveTutStartGame();
+  links.logPlayStart(idStageLoad);
+}
+
+void GamePlayController::LoadStage() {
+  BattleLinks::Get().showStage(idStageLoad);
+  if (idStageLoad >= 21) {
+    if (!_stageEnemyGroup) _stageEnemyGroup = StageEnemyGroup::Load();
+    if (!_stageRandomConfig) _stageRandomConfig = StageRandomConfig::Load();
+    std::vector<int> pos;
+    for (int i = 1; i <= static_cast<int>(posSpawns.size()); ++i) pos.push_back(i);
+    _stage = std::make_shared<StageData>(_stageRandomConfig->GetStageData(idStageLoad, *_stageEnemyGroup, pos));
+  } else {
+    _stage = StageData::LoadAsset(idStageLoad);
+  }
+  NextTutorial();
+}
+
+void GamePlayController::SpwanMonsterNext() {
+  NextTutorial();
+  if (isEndgame) return;
+  turnCount += 1;
+  if (turnCount < static_cast<int>(_stage->turns.size())) {
+    _monsterController->SpawnMonster(*_stage->turns[turnCount], turnCount);
+    if (BattleLinks::Get().tuning().enableShowBonusEachTurn) CheckShowBonusPowerUp();
+    return;
+  }
+  StageWon();
+}
+
+void GamePlayController::StageWon() {
+  isEndgame = true;
+  // Saved at once: a player who quits on the victory screen keeps the stage.
+  GameData::userData.levelCampaginComplete = idStageLoad;
+  GameData::SaveDataUser();
+  EventDispatcherExtension::PostEvent(this, EventID::WIN_GAME);
+  Extensions::StartDelayAction(this, 2.f, [] {
+    auto& links = BattleLinks::Get();
+    links.openEndgame(true, links.goldBonusStage());
+  });
+}
+
+void GamePlayController::NextStage() {
+  idStageLoad += 1;
+  LoadStage();
+  turnCount = 0;
+  isStageBoss = idStageLoad % 10 == 0;
+  _monsterController->SpawnMonster(*_stage->turns.at(0), 0);
+}
+
+void GamePlayController::RequestRevive() { BattleLinks::Get().openRevive(); }
+
+void GamePlayController::ReviveHero(bool isSuccess) {
+  auto& links = BattleLinks::Get();
+  if (isSuccess) {
+    links.reviveHero();
+  } else {
+    links.openEndgame(false, links.goldBonusStage());
+  }
+}
+
+void GamePlayController::SetWin(bool isWin) {
+  if (isWin) EventDispatcherExtension::PostEvent(this, EventID::WIN_GAME);
+}
+
+engine::GameObject* GamePlayController::GetTextDamage() {
+  for (auto& w : uiTextDamages)
+    if (auto* go = w.get(); go && !go->activeSelf()) return go;
+  auto* go = engine::Prefab::Instantiate(goTextDamagePrefab, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+  uiTextDamages.emplace_back(go);
+  return go;
+}
+
+glm::vec3 GamePlayController::GetPositionSpawn(int index) const {
+  if (index < 0 || index >= static_cast<int>(posSpawns.size()))
+    throw std::out_of_range("spawn point index " + std::to_string(index) + " outside the arena's " +
+                            std::to_string(posSpawns.size()) + " points");
+  return posSpawns[index];
+}
+
+std::optional<glm::vec3> GamePlayController::HeroPosition() const { return BattleLinks::Get().heroPosition(); }
+
+// --- Pacing --------------------------------------------------------------------------------
+
+void GamePlayController::Update() {
+  if (_state != GameState::PLAYING) return;
+  auto& links = BattleLinks::Get();
+  BattleTuning cfg = links.tuning();
+  float dt = engine::Time::deltaTime;
+
+  if (idStageLoad >= cfg.minLevelShowBonus && !bonusShowing) timeCountBonus += dt;
+  if (isStageBoss) CheckShowBonusPowerUp();
+
+  if (cfg.enableInGameInter && idStageLoad >= cfg.minLevelInGameInter) {
+    if (links.heroIsDead() || isEndgame || links.isTutorial()) return;
+    timeCountInter += dt;
+    if (timeCountInter >= cfg.maxTimeInGameInter) {
+      timeCountInter = 0.f;
+      links.showInterstitial(GameData::userData.levelCampaginComplete, kPlacementAutoShow);
+    }
+  }
+}
+
+void GamePlayController::MonsterDieAction(engine::Component*, const void*) {
+  if (!BattleLinks::Get().tuning().enableShowBonusEachTurn) CheckShowBonusPowerUp();
+}
+
+void GamePlayController::CheckShowBonusPowerUp() {
+  BattleTuning cfg = BattleLinks::Get().tuning();
+  if (timeCountBonus >= cfg.maxTimeShowBonus || cfg.enableShowBonusEachTurn) ShowBonusPowerUp();
+}
+
+void GamePlayController::ShowBonusPowerUp() {
+  auto& links = BattleLinks::Get();
+  if (links.heroIsDead() || isEndgame || bonusShowing || links.isTutorial()) return;
+  bonusShowing = true;
+  if (links.tuning().enableAutoOpenBonus) {
+    SetActive(objFxPowerUpIngameAuto, true);
+    Extensions::StartDelayAction(this, 1.f, [this] {
+      SetActive(objFxPowerUpIngameAuto, false);
+      BattleLinks::Get().showInGamePowerUp();
+    });
+  } else {
+    SetActive(objFxPowerUpIngame, true);
+    Extensions::StartDelayAction(this, 1.f, [this] {
+      SetActive(objFxPowerUpIngame, false);
+      BattleLinks::Get().showPowerUpButton();
+    });
+  }
+}
+
+void GamePlayController::AddBonusPowerUp(const PowerUpData* data) {
+  if (data) BattleLinks::Get().heroAddPowerUp(*data);
+  engine::Time::timeScale = 1.f;
+  timeCountBonus = 0.f;
+  bonusShowing = false;
+}
+
+// --- Tutorial ------------------------------------------------------------------------------
+
+void GamePlayController::NextTutorial() {
+  auto& links = BattleLinks::Get();
+  if (!links.isTutorial() || indexTutorial >= indexMax) return;
+  links.showTutAll(true);
+  if (indexTutorial == static_cast<int>(TutEnum::TUT_MOVE)) {
+    ActiveTutMove();
+  } else if (indexTutorial == static_cast<int>(TutEnum::TUT_ATTACK)) {
+    ActiveTutAttack();
+  }
+}
+
+void GamePlayController::ActiveTutAttack() {
+  indexTutorial = static_cast<int>(TutEnum::TUT_ATTACK);
+  isDoingTutAttack = true;
+  BattleLinks::Get().showTutAttack(true);
+}
+
+void GamePlayController::ActiveTutMove() {
+  indexTutorial = static_cast<int>(TutEnum::TUT_MOVE);
+  isDoingTutMove = true;
+  auto& links = BattleLinks::Get();
+  links.showTutAll(true);
+  links.showTutMove(true);
+}
+
+void GamePlayController::DoneTutIndex(int index) {
+  if (!BattleLinks::Get().isTutorial() || index != indexTutorial) return;
+  if (index == static_cast<int>(TutEnum::TUT_MOVE)) {
+    DoneTutMove();
+  } else if (index == static_cast<int>(TutEnum::TUT_ATTACK)) {
+    DoneTutAttack();
+  }
+}
+
+void GamePlayController::DoneTutAttack() {
+  if (!isDoingTutAttack) return;
+  isDoingTutAttack = false;
+  auto& links = BattleLinks::Get();
+  links.showTutAll(false);
+  links.showTutAttack(false);
+  indexTutorial = static_cast<int>(TutEnum::TUT_MOVE);  // shown at the next turn advance
+}
+
+void GamePlayController::DoneTutMove() {
+  if (!isDoingTutMove) return;
+  isDoingTutMove = false;
+  auto& links = BattleLinks::Get();
+  links.showTutAll(false);
+  links.showTutMove(false);
+  links.setTutorial(false);
+}
+
+void GamePlayController::ActiveTutStartGame() {
+  auto& links = BattleLinks::Get();
+  if (links.isTutorial()) return;
+  links.showTutAll(true);
+  links.showTutStartGame(true);
+}
+
+void GamePlayController::DoneTutStartGame() {
+  auto& links = BattleLinks::Get();
+  if (links.isTutorial()) return;
+  links.showTutAll(false);
+  links.showTutStartGame(false);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// One battle inside the scene "Game": dresses the arena when the scene opens, starts the
+// battle on play, loads or generates the stage, feeds its turns to the spawner, decides the
+// win, routes the hero's death to the revive offer and the end screen, paces the power-up
+// offer and the in-battle interstitial, and runs the two-step tutorial of the first battle.
+// A battle never outlives its scene: the end screen reloads "Game", which makes a new one.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include <glm/vec3.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "game/battle/StageData.h"
+#include "game/battle/StageEnemyGroup.h"
+#include "game/battle/StageRandomConfig.h"
+#include "game/core/GameEnums.h"
+#include "game/core/PowerUpData.h"
+
+class MonsterController;
+
+enum class GameState : int32_t { INIT = 0, LOBBY = 1, PLAYING = 2, SHOW_POWERUP = 3, GAMEOVER = 4 };
+enum class TutEnum : int32_t { TUT_ATTACK = 0, TUT_MOVE = 1, NONE = -1 };
+
+class GamePlayController : public engine::Component {
+ public:
+  static inline GameState _state = GameState::INIT;  // survives scene reloads
+  static inline engine::Ref<GamePlayController> instance;
+  static inline std::string linkLoadStage;  // not used
+  // The stored instance, or the scene's controller (stored on first find).
+  static GamePlayController* Instance();
+
+  // Set with the scene.
+  engine::Ref<MonsterController> _monsterController;
+  engine::Ref<engine::GameObject> camareUI;
+  engine::Ref<engine::GameObject> objHeroLobby;
+  std::vector<glm::vec3> posSpawns;  // entry 7 is the hero's start; replaced by the arena's own
+  std::string goTextDamagePrefab;    // template of the damage-number widget
+  float dvkc = 1.f;                  // arena unit: hero and monster lengths are multiplied by it
+  engine::Ref<engine::GameObject> objFxPowerUpIngame, objFxPowerUpIngameAuto;
+
+  // Run time.
+  std::vector<engine::Ref<engine::GameObject>> uiTextDamages;
+  bool isEndgame = false;
+  WeaponEnum weaponCurrent = WeaponEnum::GLOVES;
+  std::shared_ptr<StageData> _stage;
+  std::optional<StageEnemyGroup> _stageEnemyGroup;
+  std::optional<StageRandomConfig> _stageRandomConfig;
+  int idStageLoad = 0;
+  int turnCount = 0;
+  int indexTutorial = 0;
+  int indexMax = 2;
+  bool isDoingTutAttack = false, isDoingTutMove = false;
+  float timeCountBonus = 0.f;
+  bool bonusShowing = false;
+  bool isStageBoss = false;
+  float timeCountInter = 0.f;
+  int battleMonsterId = 0;
+  engine::Ref<engine::GameObject> arena;  // the arena placed when the scene opened
+
+  // Prefab fields: "monsterController" (object path), "camareUI", "objHeroLobby",
+  // "objFxPowerUpIngame", "objFxPowerUpIngameAuto" (object paths), "posSpawns" ([[x,y,z],...]),
+  // "goTextDamagePrefab" (resource path), "dvkc", "randomArena" (false keeps the scene bare,
+  // for tests that build their own arena).
+  void ReadFields(const engine::Fields& f) override;
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  // Places arena n (1..5) and takes its spawn points and formation offsets.
+  void LoadArena(int n);
+
+  void GameStart();
+  void LoadStage();
+  void SpwanMonsterNext();
+  void RequestRevive();
+  void ReviveHero(bool isSuccess);
+  void SetWin(bool isWin);
+  engine::GameObject* GetTextDamage();
+  glm::vec3 GetPositionSpawn(int index) const;
+  void AddBonusPowerUp(const PowerUpData* data);
+  void MonsterDieAction(engine::Component* sender, const void* param);
+  void CheckShowBonusPowerUp();
+  void ShowBonusPowerUp();
+
+  void NextTutorial();
+  void ActiveTutAttack();
+  void ActiveTutMove();
+  void DoneTutIndex(int index);
+  void DoneTutAttack();
+  void DoneTutMove();
+  void ActiveTutStartGame();
+  void DoneTutStartGame();
+
+  // Hero position for the spawner; none before the hero exists.
+  std::optional<glm::vec3> HeroPosition() const;
+
+  // No effect or no caller in the game.
+  void SetSkin(engine::GameObject* skin) { (void)skin; }
+  void ReloadHome() {}
+  void ReloadGame() {}
+  // Advances to the next stage without ending the battle (no caller).
+  void NextStage();
+
+  void OnDestroy() override;
+
+ private:
+  bool randomArena_ = true;
+  void StageWon();
+};
