@@ -5,6 +5,7 @@
 #include "app/Boot.h"
 #include "app/Options.h"
 #include "engine/io/Log.h"
+#include "engine/render/Window.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
@@ -34,13 +35,27 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Headless: a fixed frame time, as fast as the machine allows.
-  long frames = opt.frames >= 0 ? opt.frames : 60L * 60L;
+  // A window, or headless: offscreen GL when a picture is wanted, else no GL at all.
+  engine::render::Window window;
+  engine::render::WindowOptions wo;
+  wo.headless = opt.headless;
+  wo.gl = !opt.headless || !opt.screenshot.empty();
+  if (!window.Create(wo)) {
+    std::fprintf(stderr, "turnstrike: cannot open %s (see the log)\n", opt.headless ? "offscreen GL" : "a window");
+    Shutdown();
+    return 1;
+  }
+
+  // Headless: a fixed frame time, as fast as the machine allows. Windowed: real time, until
+  // the window closes (or --frames).
+  long frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 60L * 60L : -1L);
   long reportEvery = static_cast<long>(1.f / opt.fixedDt) * 5;
   auto& eng = engine::Engine::Instance();
   std::string lastScene;
-  for (long i = 0; i < frames && !engine::Application::quitRequested; ++i) {
-    eng.Tick(opt.fixedDt);
+  for (long i = 0; (frames < 0 || i < frames) && !engine::Application::quitRequested; ++i) {
+    if (!window.PollEvents()) break;
+    eng.Tick(opt.headless ? opt.fixedDt : window.PaceFrame(engine::Application::targetFrameRate));
+    window.Present();
     if (eng.activeSceneName() != lastScene) {
       lastScene = eng.activeSceneName();
       engine::log::Infof("frame {}: scene \"{}\" loaded", i, lastScene);
@@ -49,6 +64,9 @@ int main(int argc, char** argv) {
       engine::log::Infof("frame {}: {:.1f} s of game time, {} objects", i, engine::Time::time,
                          eng.objects().size());
   }
+  int rc = 0;
+  if (!opt.screenshot.empty() && !window.Screenshot(opt.screenshot)) rc = 1;
   Shutdown();
-  return 0;
+  window.Destroy();
+  return rc;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/Time.h"
+
 namespace engine::render {
 
 namespace {
@@ -14,6 +16,7 @@ struct State {
   std::vector<Rect> clips;
   int current = -1;
   std::vector<Draw2D::Vertex>* sink = nullptr;
+  int frame = -1;
 };
 
 State& S() {
@@ -21,7 +24,17 @@ State& S() {
   return s;
 }
 
+// Layers of an earlier frame that nobody drew (no renderer in this run) are dropped when the
+// next frame starts recording, so a long headless run never piles them up.
+void StartRecording() {
+  State& s = S();
+  if (s.frame == Time::frameCount) return;
+  s.frame = Time::frameCount;
+  if (!s.sink) Draw2D::Clear();
+}
+
 int CurrentLayer() {
+  StartRecording();
   State& s = S();
   if (s.current < 0) {  // drawing outside Begin/End goes to an implicit layer 0
     s.layers.push_back({0, static_cast<int>(s.layers.size())});
@@ -139,6 +152,7 @@ Line NextLine(Font& f, std::string_view t, size_t start, float maxWidthEm) {
 }  // namespace
 
 void Draw2D::Begin(int sortingOrder) {
+  StartRecording();
   State& s = S();
   s.layerStack.push_back(s.current);
   s.layers.push_back({sortingOrder, static_cast<int>(s.layers.size())});
@@ -234,6 +248,7 @@ void Draw2D::Text(std::string_view t, const Rect& box, const TextStyle& st) {
 }
 
 void Draw2D::PushClip(const Rect& r) {
+  StartRecording();
   State& s = S();
   Rect c = r;
   if (!s.clips.empty()) {
@@ -262,6 +277,7 @@ void Draw2D::Clear() {
   s.layerStack.clear();
   s.clips.clear();
   s.current = -1;
+  s.frame = Time::frameCount;
 }
 
 const Texture& Draw2D::WhiteTexture() { return Font::Atlas(); }

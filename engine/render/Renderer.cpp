@@ -283,11 +283,6 @@ void Renderer::Resize(int width, int height) {
     throw std::runtime_error("frame target incomplete");
 }
 
-void Renderer::BeginFrame() {
-  // Layers not drawn last frame (no window presented) must not pile up.
-  Draw2D::Clear();
-}
-
 void Renderer::Render() {
   stats_ = {};
   if (!gl_) return;

@@ -36,7 +36,6 @@ class Renderer : public EngineSystem {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  void BeginFrame() override;
   void Render() override;
   // The interface layers over the frame, then they are cleared.
   void RenderOverlay();

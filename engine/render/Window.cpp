@@ -1,5 +1,6 @@
 #include "engine/render/Window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <SDL2/SDL.h>
@@ -230,6 +231,22 @@ void Window::Present() {
     renderer_->BlitToWindow(drawableW_, drawableH_);
     SDL_GL_SwapWindow(window_);
   }
+}
+
+float Window::PaceFrame(int targetFps) {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (lastFrame_ == 0) lastFrame_ = now - static_cast<uint64_t>(freq / 60.0);
+  if (targetFps > 0) {
+    double want = 1.0 / targetFps, took = (now - lastFrame_) / freq;
+    if (took < want) {
+      SDL_Delay(static_cast<Uint32>((want - took) * 1000.0));
+      now = SDL_GetPerformanceCounter();
+    }
+  }
+  float dt = static_cast<float>((now - lastFrame_) / freq);
+  lastFrame_ = now;
+  return std::min(dt, 0.1f);
 }
 
 bool Window::Screenshot(const std::string& path) {

@@ -48,6 +48,10 @@ class Window {
   // Writes the last presented frame as a PNG. False without GL or on a write error.
   bool Screenshot(const std::string& path);
 
+  // Keeps a windowed run at the target rate when the swap does not wait for the screen
+  // (no vsync, Xvfb) and returns the real seconds since the last call (at most 0.1).
+  float PaceFrame(int targetFps);
+
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
   bool hasWindow() const { return window_ != nullptr && !options_.headless; }
@@ -73,6 +77,7 @@ class Window {
   bool paused_ = false;
   int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
   std::vector<uint8_t> pixels_;
+  uint64_t lastFrame_ = 0;
 };
 
 }  // namespace engine::render
