@@ -3,6 +3,7 @@
 #include "engine/anim/Register.h"
 #include "engine/physics/Register.h"
 #include "engine/render/Register.h"
+#include "engine/ui/Register.h"
 
 // One registration function per subsystem (game/<sub>/Register.cpp) and per engine module
 // with prefab components; explicit calls, so nothing depends on static initialisation order.
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
   engine::physics::RegisterComponents();
   engine::anim::RegisterComponents();
   engine::render::RegisterComponents();
+  engine::ui::RegisterComponents();
   RegisterCoreComponents();
   RegisterBattleComponents();
   RegisterHeroComponents();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/render/WorldUI.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
@@ -111,6 +112,12 @@ void UIClip::Apply() {
   for (const auto& tr : d.tracks) {
     float v = d.Sample(tr, time_);
     if (tr.prop == "alpha") {
+      if (!group_ && !gameObject()->GetComponentInParent<Canvas>()) {
+        // A world widget: fade its quads and texts directly.
+        for (auto* q : gameObject()->GetComponentsInChildren<render::WorldQuad>(true)) q->color.a = v;
+        for (auto* t : gameObject()->GetComponentsInChildren<render::WorldText>(true)) t->color.a = v;
+        continue;
+      }
       if (!group_) group_ = GetComponent<CanvasGroup>();
       if (!group_) group_ = gameObject()->AddComponent<CanvasGroup>();
       group_->alpha = v;

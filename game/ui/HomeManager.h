@@ -1,0 +1,91 @@
+#pragma once
+// The game scene's always-present interface: the lobby (gold, stage, the four upgrade rows,
+// the timed gift, the buttons to settings, missions, shop and the weapon choice) and the
+// in-battle layout (stage label, pause, power-up button, the hero's bar, tutorial hints).
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+class UIHPBar;
+class PingPongScale;
+
+class HomeManager : public engine::Component {
+ public:
+  static inline engine::Ref<HomeManager> Instance;
+
+  engine::ui::Button *btSetting = nullptr, *btMission = nullptr, *btShopSkin = nullptr, *btCountDown = nullptr,
+                     *btDevelop = nullptr, *btPlay = nullptr;
+  engine::ui::Text *txtCoin = nullptr, *txtTimeCountDownGift = nullptr, *txtLobbyLevel = nullptr;
+  engine::GameObject *objNoticeMission = nullptr, *objNoticeGift = nullptr, *goPlay = nullptr, *objLobby = nullptr;
+
+  struct UpgradeRow {
+    engine::ui::Button* bt = nullptr;
+    engine::ui::Text* txtLvl = nullptr;
+    engine::ui::Text* txtCoin = nullptr;
+    engine::GameObject* objGold = nullptr;
+    engine::GameObject* objAds = nullptr;
+    engine::GameObject* objFx = nullptr;
+  };
+  UpgradeRow rowAtk, rowSpeed, rowCrit, rowHp;
+
+  engine::GameObject* objIngame = nullptr;
+  engine::ui::Button *btPasue = nullptr, *btOpenPowewrup = nullptr;
+  engine::ui::Text* txtIngameLevel = nullptr;
+  UIHPBar* uiHeroHPBar = nullptr;
+  engine::GameObject *objTutAttack = nullptr, *objTutMove = nullptr, *objTutStartGame = nullptr, *objTutAll = nullptr;
+  engine::ui::Image* imgTutOver = nullptr;
+  engine::ui::InputField* inputFieldLevelGo = nullptr;
+
+  bool isAvailableGiftBonus = false;
+  double timeRemainGiftBunous = 0.0;
+  bool isInitGiftBonus = false;
+  bool isPauseCountTimeBonus = false;
+  float timeCount = 0.f;
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void PlayGame();
+  void ShowStage(int level);
+  void ShowNoticeMission(bool isShow);
+  void ShowInGamePowerUP();
+  void ActiveLobby(bool isTrue);
+  void UpdateUIGold(engine::Component* sender = nullptr, const void* param = nullptr);
+
+  void SetInfoATK();
+  void SetInfoAtkSpeed();
+  void SetInfoCrit();
+  void SetInfoHP();
+  void SetInfoRewardBonus();
+  void ShowTimeBonus();
+  static std::string GetFormatTime(double seconds);
+  void SetAvailAbleGiftBonus();
+  void ReceiveGift();
+
+  void ClickBtCountDown();
+  void ClickBtUpgradeAtk();
+  void ClickBtUpgradeAtkSpeed();
+  void ClickBtUpgradeCrit();
+  void ClickBtUpgradeHP();
+  void ClickBtSetting();
+  void ClickbtPause();
+  void ClickBtMission();
+  void ClickBtShopSkin();
+  void ClickBtPlay();
+  void ClickBtOpenPowerUp();
+  void ClickBtDevelop();
+
+ private:
+  void SetAttention(engine::ui::Button* bt, bool on);
+  static void RestartFx(engine::GameObject* fx);
+  static void SetRow(const UpgradeRow& row, int level, double cost, bool switchIcons);
+  void ClickUpgradeWithVideo(UpgradeRow& row, bool (*upgrade)(bool), void (HomeManager::*refresh)(),
+                             const char* placement);
+};

@@ -1,0 +1,145 @@
+#include "game/ui/UIHPBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+
+HPBarPart HPBarPart::On(engine::GameObject* go) {
+  HPBarPart p;
+  if (!go) return p;
+  p.image = go->GetComponent<engine::ui::Image>();
+  if (!p.image) p.quad = go->GetComponent<engine::render::WorldQuad>();
+  return p;
+}
+
+float HPBarPart::fill() const {
+  if (image) return image->fillAmount;
+  if (quad) return quad->fillAmount();
+  return 0.f;
+}
+
+// Shown fill is clamped (outside 0..1 shows empty or full); the stored value is kept so the
+// trailing bar compares true values.
+void HPBarPart::SetFill(float f) {
+  if (image) {
+    image->filled = true;
+    image->fillAmount = f;
+  }
+  if (quad) {
+    if (quad->fill.method == engine::render::FillMethod::None) quad->fill.method = engine::render::FillMethod::LeftToRight;
+    quad->SetFillAmount(f);
+  }
+}
+
+void HPBarPart::SetColor(glm::vec4 c) {
+  if (image) image->color = c;
+  if (quad) quad->SetColor(c);
+}
+
+glm::vec4 HPBarPart::color() const {
+  if (image) return image->color;
+  if (quad) return quad->GetColor();
+  return glm::vec4(0.f);
+}
+
+void HPBarPart::SetActive(bool on) {
+  if (image) image->gameObject()->SetActive(on);
+  if (quad) quad->gameObject()->SetActive(on);
+}
+
+bool HPBarPart::active() const {
+  if (image) return image->gameObject()->activeSelf();
+  if (quad) return quad->gameObject()->activeSelf();
+  return false;
+}
+
+void UIHPBar::ReadFields(const engine::Fields& f) {
+  auto part = [&](const char* key) {
+    if (f.Has(key)) return HPBarPart::On(f.Object(key));
+    auto* t = f.root()->transform()->FindDeep(key);
+    return HPBarPart::On(t ? t->gameObject() : nullptr);
+  };
+  imgHPBar = part("imgHPBar");
+  imgHPBarEffect = part("imgHPBarEffect");
+  imgHPBarBg = part("imgHPBarBg");
+  if (f.Has("colorHPs"))
+    for (auto& c : f.Raw().at("colorHPs")) {
+      engine::Json one = {{"c", c}};
+      engine::Fields cf(one, f.root(), "colorHPs");
+      colorHPs.push_back(cf.Color("c"));
+    }
+  colorHPNone = f.Color("colorHPNone", colorHPNone);
+  folowCamera = f.Bool("folowCamera", folowCamera);
+  hpMax = f.Float("hpMax", hpMax);
+}
+
+void UIHPBar::Awake() {
+  // Created in code (no template fields): take the parts from children of those names.
+  auto find = [this](const char* n) {
+    auto* t = transform()->FindDeep(n);
+    return HPBarPart::On(t ? t->gameObject() : nullptr);
+  };
+  if (!imgHPBar) imgHPBar = find("imgHPBar");
+  if (!imgHPBarEffect) imgHPBarEffect = find("imgHPBarEffect");
+  if (!imgHPBarBg) imgHPBarBg = find("imgHPBarBg");
+}
+
+void UIHPBar::Show() { gameObject()->SetActive(true); }
+void UIHPBar::Hide() { gameObject()->SetActive(false); }
+
+void UIHPBar::SetHpMax(float max) {
+  hpMax = max;
+  if (!colorHPs.empty()) imgHPBar.SetColor(colorHPs.back());
+  imgHPBar.SetFill(1.f);
+}
+
+void UIHPBar::UpdateHpMax(float max) {
+  hpMax = max;
+  if (!colorHPs.empty()) imgHPBar.SetColor(colorHPs.back());
+}
+
+void UIHPBar::UpdateHpBar(float curHp) {
+  float old = imgHPBar.fill();
+  float fillNew;
+  int n = static_cast<int>(colorHPs.size());
+  if (n > 0) {
+    float perLayer = hpMax / n;
+    int layer = perLayer > 0.f ? static_cast<int>(std::trunc(curHp / perLayer)) : 0;
+    layer = std::clamp(layer, 0, n - 1);
+    imgHPBar.SetColor(colorHPs[layer]);
+    fillNew = perLayer > 0.f ? (curHp - perLayer * layer) / perLayer : 0.f;
+    imgHPBarBg.SetColor(layer > 0 ? colorHPs[layer - 1] : colorHPNone);
+  } else {
+    fillNew = hpMax != 0.f ? curHp / hpMax : 0.f;
+  }
+  imgHPBar.SetFill(std::clamp(fillNew, 0.f, 1.f));
+  float trail = imgHPBarEffect.fill();
+  if (trail > old) {
+    if (old < fillNew) imgHPBarEffect.SetFill(1.f);
+  } else {
+    imgHPBarEffect.SetFill(old < fillNew ? 1.f : old);
+  }
+  imgHPBarEffect.SetActive(true);
+}
+
+void UIHPBar::Update() {
+  if (folowCamera) {
+    // Only world bars turn; a bar on a canvas already faces the player.
+    bool onCanvas = gameObject()->GetComponentInParent<engine::ui::Canvas>() != nullptr;
+    if (!onCanvas)
+      if (auto* cam = engine::render::Camera::main()) transform()->SetRotation(cam->transform()->rotation());
+  }
+  float bar = imgHPBar.fill(), trail = imgHPBarEffect.fill();
+  if (imgHPBarEffect.active() && bar < trail) {
+    trail -= 0.3f * engine::Time::deltaTime;
+    imgHPBarEffect.SetFill(trail);
+    if (bar >= trail) imgHPBarEffect.SetActive(false);
+  } else if (imgHPBarEffect.active() && bar >= trail) {
+    imgHPBarEffect.SetActive(false);
+  }
+}
