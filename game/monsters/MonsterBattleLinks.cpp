@@ -20,6 +20,7 @@ void MonsterBattleLinks::Restore() { Current() = Game(); }
 MonsterBattleLinks MonsterBattleLinks::Game() {
   MonsterBattleLinks l;
   l.nextBattleMonsterId = [](GamePlayController* c) { return c ? ++c->battleMonsterId : ++monsterSerial; };
+  // The hero manager answers for the one hero of the battle scene.
   l.hero = [](GamePlayController*) { return engine::Engine::Instance().FindObjectOfType<Hero>(); };
   l.findNearestHeroByRange = [](GamePlayController*, glm::vec3 pos, float range) -> Hero* {
     Hero* h = engine::Engine::Instance().FindObjectOfType<Hero>();
@@ -27,7 +28,7 @@ MonsterBattleLinks MonsterBattleLinks::Game() {
     return h;
   };
   l.weaponCurrent = [](GamePlayController* c) { return c ? c->weaponCurrent : WeaponEnum::GLOVES; };
-  l.goldBonusStage = [] { return 0; };
-  l.goldChange = [](double amount) { GameData::userData.gold += amount; };
+  l.goldBonusStage = [] { return GameData::GetGoldBonusStage(); };
+  l.goldChange = [](double amount) { GameData::userData.SetGoldChange(amount); };
   return l;
 }
