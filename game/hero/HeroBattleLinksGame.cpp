@@ -1,6 +1,7 @@
 // The hero's links to the game's own managers.
 #include "game/battle/BattleLinks.h"
 #include "game/battle/GamePlayController.h"
+#include "game/battle/MonsterController.h"
 #include "game/hero/HeroBattleLinks.h"
 
 namespace {
@@ -38,6 +39,11 @@ HeroBattleLinks HeroBattleLinks::Game() {
   l.openEndgameLoss = [] {
     BattleLinks& bl = BattleLinks::Get();
     if (bl.openEndgame) bl.openEndgame(false, bl.goldBonusStage ? bl.goldBonusStage() : 0);
+  };
+  l.findNearestMonster = [](glm::vec3 pos) -> MonsterBase* {
+    GamePlayController* b = Battle();
+    MonsterController* m = b ? b->_monsterController.get() : nullptr;
+    return m ? m->FindNearestMonster(pos) : nullptr;
   };
   l.enablePadSwipe = [] { return true; };
   return l;
