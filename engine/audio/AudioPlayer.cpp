@@ -1,5 +1,6 @@
 #include "engine/audio/AudioPlayer.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -48,7 +49,7 @@ void AudioPlayer::Play() {
   Stop();
   channel_ = AudioDevice::StartOnFreeChannel(this);
   if (channel_ < 0) return;
-  startedAt_ = AudioDevice::Now();
+  startedAt_ = Clock();
   looping_ = loop_;
   Apply();  // levels before the first sample is mixed
   if (Mix_PlayChannel(channel_, clip_->chunk(), loop_ ? -1 : 0) < 0) {
@@ -65,11 +66,21 @@ void AudioPlayer::Stop() {
 
 bool AudioPlayer::IsPlaying() const {
   if (channel_ < 0 || !AudioDevice::Owns(channel_, this)) return false;
-  if (AudioDevice::HasClock()) return looping_ || AudioDevice::Now() - startedAt_ < clip_->Length();
+  if (AudioDevice::HasClock()) return looping_ || Clock() - startedAt_ < clip_->Length();
   return Mix_Playing(channel_) != 0;
 }
 
 void AudioPlayer::Refresh() { Apply(); }
+
+double AudioPlayer::Clock() { return AudioDevice::HasClock() ? AudioDevice::Now() : SDL_GetTicks64() / 1000.0; }
+
+double AudioPlayer::PlaybackTime() const {
+  if (!IsPlaying()) return 0.0;
+  double t = std::max(0.0, Clock() - startedAt_);
+  double length = clip_->Length();
+  if (length <= 0.0) return 0.0;
+  return looping_ ? std::fmod(t, length) : std::min(t, length);
+}
 
 void AudioPlayer::Apply() {
   StereoGain g = ComputeSpatialGain(AudioListener::Pose(), position_, spatialBlend_, minDistance_, maxDistance_);

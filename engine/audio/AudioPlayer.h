@@ -38,6 +38,9 @@ class AudioPlayer {
   // Sounding: by the device clock when one is set (a loop until stopped, a clip for its
   // length), else as long as the mixer plays it.
   bool IsPlaying() const;
+  // Seconds into the clip (wrapping for a loop); 0 when not playing. By the device clock
+  // when one is set, else by the wall clock since Play.
+  double PlaybackTime() const;
   // Re-applies the positional mix; call when the listener moved.
   void Refresh();
 
@@ -46,6 +49,7 @@ class AudioPlayer {
 
  private:
   void Apply();
+  static double Clock();
   AudioClipPtr clip_;
   bool loop_ = false;
   float volume_ = 1.0f;
@@ -54,7 +58,7 @@ class AudioPlayer {
   float minDistance_ = 1.0f;
   float maxDistance_ = 500.0f;
   int channel_ = -1;
-  double startedAt_ = 0.0;  // AudioDevice::Now() at Play
+  double startedAt_ = 0.0;  // Clock() at Play
   bool looping_ = false;    // the loop setting the mixer was given at Play
   StereoGain applied_{};
 };

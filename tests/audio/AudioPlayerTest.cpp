@@ -142,9 +142,13 @@ TEST_F(AudioPlayerTest, WithAGameClockSoundsEndByThatClock) {
   looped.Play();
   now += 0.4;
   EXPECT_TRUE(once.IsPlaying());
+  EXPECT_NEAR(once.PlaybackTime(), 0.4, 1e-6);
+  EXPECT_NEAR(looped.PlaybackTime(), 0.4, 1e-6);
   now += 0.2;  // past the clip's length by the clock, though the mixer is still on it
   EXPECT_FALSE(once.IsPlaying());
+  EXPECT_EQ(once.PlaybackTime(), 0.0);
   EXPECT_TRUE(looped.IsPlaying());
+  EXPECT_NEAR(looped.PlaybackTime(), 0.1, 1e-6);  // wrapped round
   // Its channel is free for the next sound at once.
   int before = AudioDevice::MixChannels();
   std::vector<std::unique_ptr<AudioPlayer>> more;

@@ -21,8 +21,11 @@ TEST_F(SoundFixture, AskingForThePlayingTrackDoesNotRestartIt) {
   sc->PlayMusic("bgm_lobby");
   Run(1.2f);
   auto clip = Music(sc).clip();
+  EXPECT_NEAR(Music(sc).PlaybackTime(), 1.2, 0.03);
   sc->PlayMusic("bgm_lobby");
-  // A restart would drop the volume to 0 and start a new fade.
+  Run(0.2f);
+  // A restart would start the track over and drop the volume to 0 for a new fade.
+  EXPECT_NEAR(Music(sc).PlaybackTime(), 1.4, 0.03);
   EXPECT_EQ(Music(sc).clip(), clip);
   EXPECT_FLOAT_EQ(Music(sc).volume(), 1.0f);
   EXPECT_EQ(engine::Tweens::CountOf(sc), 0);
@@ -49,6 +52,7 @@ TEST_F(SoundFixture, SwitchingTracksFadesOutThenInAndRemembersTheOldOne) {
   // Then the battle track starts from silence and fades in over the next second.
   EXPECT_EQ(MusicName(sc), "bgm_gameplay1");
   EXPECT_TRUE(Music(sc).IsPlaying());
+  EXPECT_LT(Music(sc).PlaybackTime(), 0.1);
   EXPECT_LT(Music(sc).volume(), 0.1f);
   EXPECT_EQ(sc->lastMusicClip, lobby);
   Run(0.5f);
@@ -123,6 +127,7 @@ TEST_F(SoundFixture, WithMusicOffOnlyTheClipIsSetAndSwitchingOnFadesItIn) {
   sc->SettingSound();
   EXPECT_TRUE(Music(sc).IsPlaying());
   EXPECT_FLOAT_EQ(Music(sc).volume(), 0.0f);
+  EXPECT_NEAR(Music(sc).PlaybackTime(), 0.0, 1e-6);  // from its beginning
   Run(0.5f);
   EXPECT_NEAR(Music(sc).volume(), 0.5f, 0.06f);
   Run(0.55f);
