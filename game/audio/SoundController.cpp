@@ -93,7 +93,11 @@ AudioClipPtr SoundController::GetAudioByName(const std::string& name) {
     if (clip && clip->name() == name) return clip;
   // Not cached: a missing clip is looked for again on the next request.
   AudioClipPtr clip = engine::AudioSource::LoadClip(PATH + name);
-  if (!clip) return nullptr;
+  if (!clip) {
+    // Once per name: a hit sound asked for every blow would flood the log.
+    if (reportedMissing_.insert(name).second) engine::log::Warnf("sound: no clip \"{}{}\"", PATH, name);
+    return nullptr;
+  }
   clip->SetName(name);
   audioCaches.push_back(clip);
   return clip;

@@ -3,6 +3,7 @@
 // loaded; music changes fade out and in over a second; effects play on pooled SoundItems.
 // One manager for the whole run: it survives scene loads, a second one destroys itself.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ class SoundController : public engine::Component {
 
  private:
   static inline engine::Ref<SoundController> instance;
+  std::set<std::string> reportedMissing_;  // names already logged as missing
   engine::AudioPlayer& Music();
   SoundItem* CreateSoundItem();
   void FadeMusic(float from, float to, std::function<void()> done);

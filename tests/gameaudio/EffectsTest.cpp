@@ -1,6 +1,7 @@
 // Effects: lookup and caching by exact name, the pooled players, the sound switch.
 #include <SDL_mixer.h>
 
+#include "engine/io/Log.h"
 #include "game/audio/SoundAutoItem.h"
 #include "tests/gameaudio/SoundFixture.h"
 
@@ -156,4 +157,15 @@ TEST_F(SoundFixture, AutoItemPlaysEachTimeItIsShownWhenSoundIsOn) {
   sc->isSoundOn = false;
   fx->SetActive(true);
   EXPECT_FALSE(src->isPlaying());
+}
+
+TEST_F(SoundFixture, AMissingNameIsReportedOnceNotOnEveryRequest) {
+  SoundController* sc = MakeController();
+  int warnings = 0;
+  int sink = engine::log::AddSink([&](engine::log::Level level, const std::string& line) {
+    if (level == engine::log::Level::Warn && line.find("Sounds/enemy_hurt_spear") != std::string::npos) ++warnings;
+  });
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(sc->PlaySound("enemy_hurt_spear"), nullptr);
+  engine::log::RemoveSink(sink);
+  EXPECT_EQ(warnings, 1);
 }
