@@ -5,7 +5,6 @@
 #include <boost/asio/executor_work_guard.hpp>
 
 #include <exception>
-#include <optional>
 #include <thread>
 
 namespace engine::net {
@@ -26,7 +25,7 @@ class IoThread {
       }
     });
   }
-  ~IoThread() {
+  void Stop() {
     guard_.reset();
     ctx_.stop();
     if (thread_.joinable()) thread_.join();
@@ -36,9 +35,19 @@ class IoThread {
   std::thread thread_;
 };
 
+// Stops the thread at exit, before the statics made earlier (the engine's world, which may
+// still own clients) are destroyed.
+struct Stopper {
+  IoThread* t;
+  ~Stopper() { t->Stop(); }
+};
+
 IoThread& Instance() {
-  static IoThread t;
-  return t;
+  // Never destroyed: clients destroyed late in the exit sequence still post to (and free
+  // timers of) the stopped context, which must stay valid.
+  static IoThread* t = new IoThread;
+  static Stopper stopper{t};
+  return *t;
 }
 
 }  // namespace

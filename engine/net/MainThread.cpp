@@ -8,13 +8,14 @@
 
 namespace engine::net {
 namespace {
+// Never destroyed: the network thread may still post while the process exits.
 std::mutex& QueueMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 std::deque<std::function<void()>>& Queue() {
-  static std::deque<std::function<void()>> q;
-  return q;
+  static auto* q = new std::deque<std::function<void()>>;
+  return *q;
 }
 }  // namespace
 

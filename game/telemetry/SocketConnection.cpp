@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <exception>
 
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/net/MainThread.h"
 #include "engine/scene/Prefab.h"
 #include "game/telemetry/JsonEncoder.h"
 
@@ -19,6 +22,18 @@ namespace {
 std::vector<std::unique_ptr<engine::net::SocketIoClient>>& Orphans() {
   static std::vector<std::unique_ptr<engine::net::SocketIoClient>> orphans;
   return orphans;
+}
+
+// Delivers the network thread's completions at the start of every frame. Registered by the
+// first connection; pumping twice a frame (should the engine pump as well) is harmless.
+class NetworkPump : public engine::EngineSystem {
+ public:
+  void BeginFrame() override { engine::net::PumpMainThread(); }
+};
+
+void EnsureNetworkPump() {
+  static NetworkPump pump;
+  engine::Engine::Instance().AddSystem(&pump);  // adds it once
 }
 
 template <class F>
@@ -67,7 +82,8 @@ void SocketConnection::OnDestroy() {
   for (auto& [obj, infos] : callbacks)
     for (auto& info : infos) socketManager_->Off(info.Callback);
   callbacks.clear();
-  if (quitting) {
+  // The engine's quit request counts as quitting too (not every platform calls the hook).
+  if (quitting || engine::Application::quitRequested) {
     socketManager_->Close();
     socketManager_.reset();
   } else {
@@ -76,6 +92,7 @@ void SocketConnection::OnDestroy() {
 }
 
 void SocketConnection::InitConnection() {
+  EnsureNetworkPump();
   engine::net::SocketIoOptions options = connectionOptions;
   options.query = headers;
   socketManager_ = std::make_unique<engine::net::SocketIoClient>(serverAddress, options);

@@ -115,3 +115,16 @@ TEST(ServerLoggerVersion, GetAppVersionTable) {
   }
   for (const char* bad : {"1", "7", "", "1.x", "1..2", "3.x.1"}) EXPECT_THROW(ServerLogger::GetAppVersion(bad), std::invalid_argument) << bad;
 }
+
+TEST_F(TelemetryTest, TheFrameLoopDeliversNetworkEvents) {
+  NodeServer server;
+  auto* logger = MakeLogger(server.Url());
+  // Only frames run here, no explicit pump: the connection's deliveries ride on the loop.
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!RemotePref::Instance().AccessToken && std::chrono::steady_clock::now() < end) {
+    engine::Engine::Instance().Tick(0.016f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(logger->IsConnected());
+  EXPECT_EQ(RemotePref::Instance().AccessToken, "tok1");
+}
