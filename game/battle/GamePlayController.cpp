@@ -135,7 +135,7 @@ void GamePlayController::LoadStage() {
 
 void GamePlayController::SpwanMonsterNext() {
   NextTutorial();
-  if (isEndgame) return;
+  if (isEndgame || !_stage) return;  // no stage before the battle starts
   turnCount += 1;
   if (turnCount < static_cast<int>(_stage->turns.size())) {
     _monsterController->SpawnMonster(*_stage->turns[turnCount], turnCount);

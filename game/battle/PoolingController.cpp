@@ -1,8 +1,7 @@
 #include "game/battle/PoolingController.h"
 
-#include "engine/io/Log.h"
 #include "engine/scene/Prefab.h"
-#include "game/core/GameConfig.h"
+#include "game/services/DebugCustom.h"
 
 void PoolingController::Awake() { engine::GameObject::DontDestroyOnLoad(gameObject()); }
 
@@ -19,7 +18,7 @@ engine::GameObject* PoolingController::GetGameObjectFromPool(GameObjectOther idO
 void PoolingController::StoreGameObj(GameObjectOther id, engine::GameObject* obj) {
   auto it = poolGameObject.find(id);
   if (it == poolGameObject.end()) {
-    if (GameConfig::isEnableLog) engine::log::Debugf("Gameobj type not found={}", static_cast<int>(id));
+    Vantor::DebugCustom::Log("Gameobj type not found=" + std::to_string(static_cast<int>(id)));
     return;
   }
   Handle h(obj);

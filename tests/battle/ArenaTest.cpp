@@ -1,0 +1,79 @@
+// The five arenas: what the controller takes from them, and that their points are usable.
+#include "BattleTestUtil.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Register.h"
+#include "engine/render/Register.h"
+#include "engine/render/Sky.h"
+#include "game/battle/ArenaMap.h"
+
+namespace {
+
+struct ArenaTest : BattleTest {
+  void SetUp() override {
+    BattleTest::SetUp();
+    engine::physics::RegisterComponents();
+    engine::render::RegisterComponents();
+    MakeBattle({});
+  }
+  // The battle as the scene "Game" holds it: it picks an arena and a sky when it opens.
+  void NewBattleWithArena() {
+    engine::GameObject::Destroy(game->gameObject());
+    Frames(1);
+    engine::Json battle = {{"name", "Battle"},
+                           {"components",
+                            {{{"type", "GamePlayController"}, {"monsterController", "."}},
+                             {{"type", "MonsterController"}, {"gameController", "."}}}}};
+    auto* go = engine::Prefab::InstantiateJson(battle, nullptr, "test battle");
+    game = go->GetComponent<GamePlayController>();
+    spawner = go->GetComponent<MonsterController>();
+    Frames(1);
+  }
+};
+
+TEST_F(ArenaTest, EachArenaGivesTheBattleItsPointsAndFormation) {
+  for (int n = 1; n <= 5; ++n) {
+    game->LoadArena(n);
+    ASSERT_TRUE(game->arena) << n;
+    EXPECT_EQ(game->arena->transform()->position(), glm::vec3(0.f));
+    ASSERT_GE(game->posSpawns.size(), 10u) << "nine monster points and the hero's";
+    EXPECT_GE(spawner->posTeams.size(), 3u);
+    EXPECT_EQ(spawner->posTeams[0], glm::vec3(0.f)) << "the first monster of a point stands on it";
+    glm::vec3 hero = game->GetPositionSpawn(ArenaMap::kHeroSpawnIndex);
+    int obstacles = 0;
+    for (auto* box : game->arena->GetComponentsInChildren<engine::BoxCollider>()) {
+      EXPECT_EQ(box->gameObject()->tag, "Map") << "Map" << n << "/" << box->gameObject()->name();
+      ++obstacles;
+      // No point (with its formation) inside an obstacle.
+      glm::vec3 c = box->gameObject()->transform()->position();
+      glm::vec3 half = box->size * 0.5f;
+      for (size_t i = 0; i < game->posSpawns.size(); ++i)
+        for (auto& off : spawner->posTeams) {
+          glm::vec3 p = game->posSpawns[i] + off;
+          bool inside = std::abs(p.x - c.x) < half.x + 0.5f && std::abs(p.z - c.z) < half.z + 0.5f;
+          EXPECT_FALSE(inside) << "Map" << n << " point " << i + 1 << " in " << box->gameObject()->name();
+        }
+    }
+    EXPECT_GE(obstacles, 5) << "walls and rocks";
+    // Monster points keep a distance from the hero's start larger than the arena unit.
+    for (size_t i = 0; i < game->posSpawns.size(); ++i)
+      if (static_cast<int>(i) != ArenaMap::kHeroSpawnIndex)
+        EXPECT_GT(glm::distance(game->posSpawns[i], hero), 2.f * game->dvkc) << "Map" << n << " point " << i + 1;
+  }
+  engine::Engine::Instance().Tick(0.1f);
+  int maps = 0;
+  for (auto& o : engine::Engine::Instance().objects())
+    if (!o->destroyPending() && o->name().rfind("Map", 0) == 0 && !o->transform()->parent()) ++maps;
+  EXPECT_EQ(maps, 1) << "placing an arena replaces the previous one";
+}
+
+TEST_F(ArenaTest, TheTutorialBattleHasTheSecondSky) {
+  engine::render::RenderSettings::skybox.reset();
+  GameData::userData.levelCampaginComplete = 0;
+  NewBattleWithArena();
+  ASSERT_TRUE(engine::render::RenderSettings::skybox);
+  EXPECT_EQ(engine::render::RenderSettings::skybox->name, "Sky2");
+  ASSERT_TRUE(game->arena) << "a random arena is placed when the scene opens";
+  EXPECT_GE(game->posSpawns.size(), 10u);
+}
+
+}  // namespace
