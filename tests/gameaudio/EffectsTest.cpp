@@ -2,6 +2,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/io/Log.h"
+#include "engine/scene/Prefab.h"
 #include "game/audio/SoundAutoItem.h"
 #include "tests/gameaudio/SoundFixture.h"
 
@@ -168,4 +169,26 @@ TEST_F(SoundFixture, AMissingNameIsReportedOnceNotOnEveryRequest) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(sc->PlaySound("enemy_hurt_spear"), nullptr);
   engine::log::RemoveSink(sink);
   EXPECT_EQ(warnings, 1);
+}
+
+void RegisterAudioComponents();  // game/audio/Register.cpp
+
+TEST_F(SoundFixture, BuiltFromSceneDataWithItsFields) {
+  RegisterAudioComponents();
+  engine::Json scene = engine::Json::parse(R"({"name": "SoundController",
+      "components": [{"type": "SoundController", "musicSource": "Music", "musicClipDefault": "bgm_lobby",
+                      "numSoundInit": 3, "isMusicOn": false, "isSoundOn": true}],
+      "children": [{"name": "Music", "components": [{"type": "AudioSource", "volume": 0.3}]}]})");
+  engine::GameObject* go = engine::Prefab::InstantiateJson(scene);
+  auto* sc = go->GetComponent<SoundController>();
+  ASSERT_NE(sc, nullptr);
+  EXPECT_EQ(SoundController::Instance(), sc);
+  EXPECT_EQ(sc->musicSource.get(), go->transform()->Find("Music")->gameObject()->GetComponent<engine::AudioSource>());
+  ASSERT_NE(sc->musicClipDefault, nullptr);
+  EXPECT_EQ(sc->musicClipDefault->name(), "bgm_lobby");
+  EXPECT_EQ(sc->soundItems.size(), 3u);
+  EXPECT_FALSE(sc->isMusicOn);
+  sc->PlayMusic("no_such_track");
+  EXPECT_EQ(Music(sc).clip(), sc->musicClipDefault);
+  EXPECT_FALSE(Music(sc).IsPlaying());
 }
