@@ -2,7 +2,10 @@
 // it should, in the right colours and order, and the picture file is the right way up.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
 #include <stb/stb_image.h>
+
+#include "engine/scene/Input.h"
 
 #include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
@@ -108,6 +111,152 @@ TEST_F(RenderTest, SampleSceneShowsModelsSkyWidgetsAndEffects) {
     }
   EXPECT_GT(yellow, 150);
   EXPECT_GT(window_->renderer()->stats().particles, 0);
+}
+
+TEST_F(RenderTest, LayersDrawInSortingOrderClipsHoldAndThePictureIsUpright) {
+  Engine::Instance().Tick(1.f / 60.f);  // no camera: a cleared frame
+  // Order 5 is drawn first in code but must end on top of order 1.
+  Draw2D::Begin(5);
+  Draw2D::FillRect({0, 860, 100, 100}, {1, 0, 0, 1});  // top-left corner of the screen
+  Draw2D::End();
+  Draw2D::Begin(1);
+  Draw2D::FillRect({50, 860, 100, 100}, {0, 0, 1, 1});
+  Draw2D::PushClip({400, 0, 40, 40});
+  Draw2D::FillRect({380, 0, 160, 160}, {0, 1, 0, 1});
+  Draw2D::PopClip();
+  Draw2D::End();
+  window_->Present();
+  ASSERT_TRUE(window_->renderer()->ReadPixels(pixels_));
+  Rgb overlap = At(75, 900);
+  EXPECT_GT(overlap.r, 200);
+  EXPECT_LT(overlap.b, 50);
+  EXPECT_GT(At(125, 900).b, 200);
+  EXPECT_GT(At(420, 20).g, 200);  // inside the clip
+  EXPECT_LT(At(390, 20).g, 50);   // outside it
+  EXPECT_LT(At(420, 60).g, 50);
+  EXPECT_TRUE(Draw2D::batches().empty());  // drawn layers are gone
+
+  // The file's first rows are the top of the screen.
+  std::string path = std::string(TS_BINARY_DIR) + "/render-layers.png";
+  ASSERT_TRUE(window_->Screenshot(path));
+  int w = 0, h = 0, n = 0;
+  unsigned char* img = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(w, 540);
+  EXPECT_EQ(h, 960);
+  const unsigned char* topLeft = img + (10 * w + 20) * 4;
+  EXPECT_GT(topLeft[0], 200);
+  EXPECT_LT(topLeft[2], 50);
+  const unsigned char* bottomRight = img + ((h - 20) * w + 420) * 4;
+  EXPECT_GT(bottomRight[1], 200);
+  stbi_image_free(img);
+}
+
+TEST_F(RenderTest, ColourChangesAndHitFlashShowOnTheNextFrame) {
+  GameObject* cam = GameObject::Create("Cam");
+  cam->AddComponent<Camera>();
+  cam->transform()->SetPosition({0, 3, -5});
+  cam->transform()->LookAt({0, 0, 0});
+  GameObject* unit = GameObject::Create("Unit");
+  auto* mr = unit->AddComponent<MeshRenderer>();
+  mr->mesh = PrimitiveType::Sphere;
+  mr->SetColor({0.1f, 0.2f, 0.9f, 1.f});
+  auto* flash = unit->AddComponent<HitFlash>();
+  Frame();
+  Rgb blue = AtWorld({0, 0, 0});
+  EXPECT_GT(blue.b, blue.r + 80);
+  mr->SetColor({0.9f, 0.6f, 0.1f, 1.f});  // a zone ramping to its strike colour
+  Frame();
+  Rgb orange = AtWorld({0, 0, 0});
+  EXPECT_GT(orange.r, orange.b + 80);
+  flash->Play(0.5f, 1.f);
+  Frame();
+  Rgb white = AtWorld({0, 0, 0});
+  EXPECT_GT(white.b, 200);
+  EXPECT_GT(white.r, 200);
+  // Hidden renderers and disabled objects draw nothing: the background shows.
+  mr->visible = false;
+  Frame();
+  Rgb bg = AtWorld({0, 0, 0});
+  Color c = Camera::main()->backgroundColor;
+  EXPECT_NEAR(bg.r, c.r * 255, 3);
+  EXPECT_NEAR(bg.b, c.b * 255, 3);
+}
+
+struct AppEvents : Component {
+  std::vector<std::string> seen;
+  void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+  void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+};
+
+TEST_F(RenderTest, WindowEventsBecomePointerKeysFocusAndPause) {
+  Input::Reset();
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  auto mouse = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x, e.motion.y = y, e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.x = x, e.button.y = y, e.button.button = SDL_BUTTON_LEFT;
+    }
+    push(e);
+  };
+  auto key = [&](Uint32 type, SDL_Keycode k, int repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = k;
+    e.key.repeat = static_cast<Uint8>(repeat);
+    push(e);
+  };
+  auto win = [&](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    push(e);
+  };
+  mouse(SDL_MOUSEMOTION, 10, 10);  // moving without a press is no drag
+  mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+  mouse(SDL_MOUSEMOTION, 140, 200);
+  mouse(SDL_MOUSEBUTTONUP, 150, 210);
+  key(SDL_KEYDOWN, SDLK_a);
+  key(SDL_KEYDOWN, SDLK_a, 1);  // auto-repeat is not a new swipe
+  key(SDL_KEYUP, SDLK_a);
+  key(SDL_KEYDOWN, SDLK_SPACE);
+  key(SDL_KEYDOWN, SDLK_ESCAPE);
+  key(SDL_KEYDOWN, SDLK_p);
+  key(SDL_KEYDOWN, SDLK_UP);
+  key(SDL_KEYDOWN, SDLK_F1);  // not a game key
+
+  auto* events = GameObject::Create("App")->AddComponent<AppEvents>();
+  Engine::Instance().Tick(0.f);  // started: it may now hear the application's events
+  win(SDL_WINDOWEVENT_FOCUS_LOST);
+  win(SDL_WINDOWEVENT_MINIMIZED);
+  win(SDL_WINDOWEVENT_MINIMIZED);  // told twice, paused once
+  win(SDL_WINDOWEVENT_RESTORED);
+  win(SDL_WINDOWEVENT_FOCUS_GAINED);
+  ASSERT_TRUE(window_->PollEvents());
+  Input::BeginFrame();
+
+  const auto& p = Input::pointerEvents();
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0].phase, PointerPhase::Down);
+  EXPECT_EQ(p[0].position, glm::vec2(100, 960 - 200));  // origin bottom-left
+  EXPECT_EQ(p[1].phase, PointerPhase::Drag);
+  EXPECT_EQ(p[1].position, glm::vec2(140, 760));
+  EXPECT_EQ(p[2].phase, PointerPhase::Up);
+  std::vector<std::pair<Key, bool>> keys;
+  for (auto& k : Input::keyEvents()) keys.emplace_back(k.key, k.down);
+  std::vector<std::pair<Key, bool>> want = {{Key::Left, true}, {Key::Left, false}, {Key::Tap, true},
+                                            {Key::Back, true}, {Key::Pause, true}, {Key::Up, true}};
+  EXPECT_EQ(keys, want);
+  EXPECT_EQ(events->seen, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(window_->PollEvents());
+  Input::Reset();
 }
 
 }  // namespace
