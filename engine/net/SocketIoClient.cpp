@@ -273,6 +273,12 @@ class SocketIoClient::Session : public std::enable_shared_from_this<Session> {
     }
     for (auto& frame : batch) {
       if (state_ == State::Connected) {
+        // A server that stops reading must not make us hold every later event in memory.
+        if (ws_->QueuedBytes() + frame.size() > options_.maxQueuedBytes) {
+          if (!overflowWarned_) spdlog::warn("Socket.IO: link not draining; dropping events");
+          overflowWarned_ = true;
+          continue;
+        }
         ws_->Send(std::move(frame));
         continue;
       }
@@ -283,7 +289,7 @@ class SocketIoClient::Session : public std::enable_shared_from_this<Session> {
       }
       buffer_.push_back(std::move(frame));
     }
-    if (state_ == State::Connected) overflowWarned_ = false;
+    if (state_ == State::Connected && ws_->QueuedBytes() == 0) overflowWarned_ = false;
   }
 
   void ArmPingWatchdog() {

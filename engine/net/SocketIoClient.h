@@ -37,6 +37,7 @@ struct SocketIoOptions {
   std::string caFile;                                // extra trusted CA certificates for wss
   bool allowInsecureRemote = false;                  // plain ws to a non-loopback host
   std::size_t maxBufferedPackets = 10000;            // emits kept while disconnected
+  std::size_t maxQueuedBytes = 16 * 1024 * 1024;      // unsent bytes on a link that stalls
   std::size_t maxMessageSize = 1000000;              // until the server announces its own
 };
 

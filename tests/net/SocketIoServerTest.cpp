@@ -86,6 +86,21 @@ TEST(SocketIoServer, EmitsBeforeConnectAreSentOnceInOrder) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(logs[i][0]["i"], i);
 }
 
+TEST(SocketIoServer, TheSendBufferKeepsTheNewestWhenFull) {
+  NodeServer server;
+  SocketIoOptions o = FastRetry();
+  o.maxBufferedPackets = 3;
+  SocketIoClient client(server.Url(), o);
+  for (int i = 0; i < 5; ++i) client.Emit("log", {Json{{"i", i}}});
+  client.Open();
+  ASSERT_TRUE(WaitUntil([&] { return server.Events("log").size() == 3; }));
+  PumpFor(std::chrono::milliseconds(100));
+  auto logs = server.Events("log");
+  ASSERT_EQ(logs.size(), 3u);
+  EXPECT_EQ(logs[0][0]["i"], 2);
+  EXPECT_EQ(logs[2][0]["i"], 4);
+}
+
 TEST(SocketIoServer, ReconnectsToARestartedServerWithTheLiveQuery) {
   auto query = std::make_shared<QueryParams>();
   auto server = std::make_unique<NodeServer>();
