@@ -185,6 +185,19 @@ void HeroMoveState::CheckObstacle() {
   if (hero->charactor) origin.y = hero->charactor->worldCenter().y;
   isCollsion = engine::Physics::Raycast(origin, direction, length, hit);
   if (isCollsion && (hit.tag == "Enemy" || hit.tag == "Map")) {
+    // A dash that runs into its own target's body within reach has arrived: it strikes, as
+    // it would on reaching its end point. (A stout monster's body meets the ray before the
+    // dash's end point, which would otherwise leave every dash at it one tap short.)
+    MonsterBase* target = hero->monsterTarget.get();
+    HeroStateController& machine = *heroStateController;
+    if (playerDirectionCurrent == PlayerDirection::DASH && isDoingMoveToTarget && target &&
+        hit.gameObject() == target->gameObject() && machine.IsAbleAttack()) {
+      isDoingMoveToTarget = false;
+      isMove = false;
+      machine.TransitionToState(machine.attackState.get());
+      machine.attackState->AttackWithMoveState();
+      return;
+    }
     isDoingMoveToTarget = false;
     isMove = false;
     heroStateController->TransitionToState(heroStateController->idleState.get());
