@@ -3,6 +3,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIClip.h"
 
@@ -19,6 +20,7 @@ void RegisterComponents() {
   ComponentRegistry::Register<ToggleGroup>("ToggleGroup");
   ComponentRegistry::Register<InputField>("InputField");
   ComponentRegistry::Register<UIClip>("UIClip");
+  ComponentRegistry::Register<GridLayout>("GridLayout");
 }
 
 }  // namespace engine::ui
