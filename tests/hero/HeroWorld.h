@@ -40,7 +40,7 @@ class FakeMonster : public MonsterBase {
   };
   std::vector<Blow> blows;
   bool refuse = false;
-  int shown = 0, hidden = 0;
+  int shown = 0, hidden = 0;  // target marker calls are not virtual: counted by the tests that need them
   void Update() override {}
   void FixedUpdate() override {}
   bool Attacked(float atk, bool isFinishAttack) override {
