@@ -1,10 +1,21 @@
-#include <set>
+// The battle controller's links to the game's own managers.
 #include <string>
 
-#include "engine/io/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Selectable.h"
 #include "game/audio/SoundController.h"
 #include "game/battle/BattleLinks.h"
+#include "game/battle/GamePlayController.h"
 #include "game/core/GameData.h"
+#include "game/hero/Hero.h"
+#include "game/hero/HeroController.h"
+#include "game/hero/HeroDataInGame.h"
+#include "game/services/RemoteConfig.h"
+#include "game/services/VantorAdsSdk.h"
+#include "game/services/VantorSdk.h"
+#include "game/ui/HomeManager.h"
+#include "game/ui/UIEndgame.h"
+#include "game/ui/UIHPBar.h"
 #include "game/ui/UIKey.h"
 #include "game/ui/UIManager.h"
 
@@ -15,10 +26,20 @@ BattleLinks& Current() {
   return links;
 }
 
-// A link whose other side has not been built into the game yet: says so once, does nothing.
-void Unwired(const char* what) {
-  static std::set<std::string> told;
-  if (told.insert(what).second) engine::log::Warnf("battle: {} is not wired into the game yet", what);
+HomeManager* Home() { return HomeManager::Instance.get(); }
+
+void ShowObject(engine::GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+HeroController* Heroes() {
+  GamePlayController* b = GamePlayController::Instance();
+  return b ? b->_heroController.get() : nullptr;
+}
+
+Hero* TheHero() {
+  HeroController* hc = Heroes();
+  return hc ? hc->hero.get() : nullptr;
 }
 
 }  // namespace
@@ -29,40 +50,85 @@ void BattleLinks::Restore() { Current() = Game(); }
 BattleLinks BattleLinks::Game() {
   BattleLinks l;
   // Home screen.
-  l.showStage = [](int) { Unwired("HomeManager.ShowStage"); };
-  l.showTutAll = [](bool) { Unwired("HomeManager.objTutAll"); };
-  l.showTutAttack = [](bool) { Unwired("HomeManager.objTutAttack"); };
-  l.showTutMove = [](bool) { Unwired("HomeManager.objTutMove"); };
-  l.showTutStartGame = [](bool) { Unwired("HomeManager.objTutStartGame"); };
-  l.showInGamePowerUp = [] { Unwired("HomeManager.ShowInGamePowerUP"); };
-  l.showPowerUpButton = [] { Unwired("HomeManager.btOpenPowewrup"); };
+  l.showStage = [](int n) {
+    if (auto* h = Home()) h->ShowStage(n);
+  };
+  l.showTutAll = [](bool on) {
+    if (auto* h = Home()) ShowObject(h->objTutAll, on);
+  };
+  l.showTutAttack = [](bool on) {
+    if (auto* h = Home()) ShowObject(h->objTutAttack, on);
+  };
+  l.showTutMove = [](bool on) {
+    if (auto* h = Home()) ShowObject(h->objTutMove, on);
+  };
+  l.showTutStartGame = [](bool on) {
+    if (auto* h = Home()) ShowObject(h->objTutStartGame, on);
+  };
+  l.showInGamePowerUp = [] {
+    if (auto* h = Home()) h->ShowInGamePowerUP();
+  };
+  l.showPowerUpButton = [] {
+    if (auto* h = Home(); h && h->btOpenPowewrup) h->btOpenPowewrup->gameObject()->SetActive(true);
+  };
   // Screens.
   l.openRevive = [] { UIManager::Instance()->LoadUI(UIKey::REVIVE, false); };
-  l.openEndgame = [](bool, int) {
-    UIManager::Instance()->LoadUI(UIKey::ENDGAME, false);
-    Unwired("UIEndgame.SetGoldBonus");
+  l.openEndgame = [](bool isWin, int goldStage) {
+    if (auto* ui = UIManager::Instance()->LoadUI<UIEndgame>(UIKey::ENDGAME, false)) ui->SetGoldBonus(isWin, goldStage);
   };
   l.setUiCamera = [](engine::GameObject* camera) { UIManager::Instance()->cameraUI = camera; };
   l.playBattleMusic = [] { UIManager::Instance()->PlayMusicInGame(); };
   l.applySoundSwitches = [] { SoundController::Instance()->SettingSound(); };
   // Economy and tutorial.
-  l.goldBonusStage = [] {
-    Unwired("GameData.GetGoldBonusStage");
-    return 0;
-  };
+  l.goldBonusStage = [] { return GameData::GetGoldBonusStage(); };
   l.isTutorial = [] { return GameData::Instance()->isTutorial; };
   l.setTutorial = [](bool on) { GameData::Instance()->isTutorial = on; };
   // Hero.
-  l.initHero = [] { Unwired("HeroController.InitHero"); };
-  l.heroFindTarget = [] { Unwired("Hero.FindMonsterTarget"); };
-  l.heroIsDead = [] { return false; };
-  l.heroPosition = []() -> std::optional<glm::vec3> { return std::nullopt; };
-  l.reviveHero = [] { Unwired("Hero.Revive"); };
-  l.heroAddPowerUp = [](const PowerUpData&) { Unwired("HeroDataInGame.AddPowerUp"); };
-  // Services: the defaults of the remote configuration until the record lands.
-  l.tuning = [] { return BattleTuning{}; };
-  l.showInterstitial = [](int, const std::string&) { Unwired("VantorAdsSdk.ShowInterstitial"); };
-  l.showBanner = [](int) { Unwired("VantorAdsSdk.ShowBanner"); };
-  l.logPlayStart = [](int) { Unwired("VantorSdk.LogPlay"); };
+  l.initHero = [] {
+    HeroController* hc = Heroes();
+    if (!hc) throw std::runtime_error("GamePlayController: no hero controller in the scene");
+    hc->InitHero();
+  };
+  l.heroFindTarget = [] {
+    if (Hero* h = TheHero()) h->FindMonsterTarget();
+  };
+  l.heroIsDead = [] {
+    Hero* h = TheHero();
+    return h && h->IsDie();
+  };
+  l.heroPosition = []() -> std::optional<glm::vec3> {
+    if (Hero* h = TheHero()) return h->transform()->position();
+    return std::nullopt;
+  };
+  l.reviveHero = [] {
+    if (Hero* h = TheHero()) {
+      h->PlayerAnimIdle();
+      h->Revive();
+    }
+  };
+  l.heroAddPowerUp = [](const PowerUpData& d) {
+    Hero* h = TheHero();
+    if (!h || !h->data) return;
+    h->data->AddPowerUp(d);
+    if (auto* home = Home(); home && home->uiHeroHPBar) home->uiHeroHPBar->UpdateHpBar(h->data->hp);
+  };
+  // Services.
+  l.tuning = [] {
+    const RemoteConfig& c = RemoteConfig::CONFIG;
+    BattleTuning t;
+    t.maxTimeShowBonus = c.maxTimeShowBonus;
+    t.minLevelShowBonus = c.minLevelShowBonus;
+    t.enableShowBonusEachTurn = c.enableShowBonusEachTurn;
+    t.enableAutoOpenBonus = c.enableAutoOpenBonus;
+    t.enableInGameInter = c.enableInGameInter;
+    t.maxTimeInGameInter = c.maxTimeInGameInter;
+    t.minLevelInGameInter = c.minLevelInGameInter;
+    return t;
+  };
+  l.showInterstitial = [](int level, const std::string& placement) {
+    Vantor::VantorAdsSdk::ShowInterstitial(nullptr, 0, level, placement);
+  };
+  l.showBanner = [](int level) { Vantor::VantorAdsSdk::ShowBanner(0, level, Vantor::AdsBannerPosition::Bottom); };
+  l.logPlayStart = [](int level) { Vantor::VantorSdk::LogPlay(0, level, Vantor::GameLoggerLevelPlayState::PLAY); };
   return l;
 }

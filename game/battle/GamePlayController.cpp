@@ -12,6 +12,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/Extensions.h"
 #include "game/core/GameData.h"
+#include "game/hero/HeroController.h"
 
 namespace {
 
@@ -44,9 +45,12 @@ GamePlayController* GamePlayController::Instance() {
 }
 
 void GamePlayController::ReadFields(const engine::Fields& f) {
-  _monsterController = f.Component<MonsterController>("monsterController");
-  camareUI = f.Object("camareUI");
-  objHeroLobby = f.Object("objHeroLobby");
+  _heroController = f.Has("heroController") ? f.Component<HeroController>("heroController")
+                                            : gameObject()->GetComponent<HeroController>();
+  _monsterController = f.Has("monsterController") ? f.Component<MonsterController>("monsterController")
+                                                  : gameObject()->GetComponent<MonsterController>();
+  camareUIName_ = f.String("camareUI");
+  objHeroLobbyName_ = f.String("objHeroLobby");
   objFxPowerUpIngame = f.Object("objFxPowerUpIngame");
   objFxPowerUpIngameAuto = f.Object("objFxPowerUpIngameAuto");
   posSpawns = ReadPoints(f, "posSpawns");
@@ -60,7 +64,16 @@ void GamePlayController::Awake() {
   uiTextDamages.clear();
 }
 
+engine::GameObject* GamePlayController::FindSceneObject(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  if (auto* t = transform()->Find(name)) return t->gameObject();
+  return engine::GameObject::Find(name);
+}
+
 void GamePlayController::Start() {
+  // Scene objects of the other prefabs exist once the whole scene is built.
+  if (!camareUI) camareUI = FindSceneObject(camareUIName_);
+  if (!objHeroLobby) objHeroLobby = FindSceneObject(objHeroLobbyName_);
   if (randomArena_) LoadArena(engine::Random::Range(1, kArenaCount + 1));
 
   // The first (tutorial) battle always has the same friendly sky.

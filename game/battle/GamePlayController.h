@@ -19,6 +19,7 @@
 #include "game/core/GameEnums.h"
 #include "game/core/PowerUpData.h"
 
+class HeroController;
 class MonsterController;
 
 enum class GameState : int32_t { INIT = 0, LOBBY = 1, PLAYING = 2, SHOW_POWERUP = 3, GAMEOVER = 4 };
@@ -33,6 +34,7 @@ class GamePlayController : public engine::Component {
   static GamePlayController* Instance();
 
   // Set with the scene.
+  engine::Ref<HeroController> _heroController;
   engine::Ref<MonsterController> _monsterController;
   engine::Ref<engine::GameObject> camareUI;
   engine::Ref<engine::GameObject> objHeroLobby;
@@ -60,8 +62,10 @@ class GamePlayController : public engine::Component {
   int battleMonsterId = 0;
   engine::Ref<engine::GameObject> arena;  // the arena placed when the scene opened
 
-  // Prefab fields: "monsterController" (object path), "camareUI", "objHeroLobby",
-  // "objFxPowerUpIngame", "objFxPowerUpIngameAuto" (object paths), "posSpawns" ([[x,y,z],...]),
+  // Prefab fields: "heroController", "monsterController" (object paths; default the component on
+  // this object), "camareUI", "objHeroLobby" (a path in this prefab, or the name of an object of
+  // another prefab of the scene, found when the battle opens), "objFxPowerUpIngame",
+  // "objFxPowerUpIngameAuto" (object paths), "posSpawns" ([[x,y,z],...]),
   // "goTextDamagePrefab" (resource path), "dvkc", "randomArena" (false keeps the scene bare,
   // for tests that build their own arena).
   void ReadFields(const engine::Fields& f) override;
@@ -110,5 +114,8 @@ class GamePlayController : public engine::Component {
 
  private:
   bool randomArena_ = true;
+  std::string camareUIName_, objHeroLobbyName_;
+  // An object of this prefab by path, else of the scene by name.
+  engine::GameObject* FindSceneObject(const std::string& name) const;
   void StageWon();
 };

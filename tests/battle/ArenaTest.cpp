@@ -77,3 +77,25 @@ TEST_F(ArenaTest, TheTutorialBattleHasTheSecondSky) {
 }
 
 }  // namespace
+
+#include "game/Registry.h"
+
+namespace {
+
+TEST_F(ArenaTest, TheBattlePrefabOfTheGameSceneIsComplete) {
+  RegisterGameComponents();
+  auto* go = engine::Prefab::Instantiate("Scenes/Game/Battle");
+  auto* battle = go->GetComponent<GamePlayController>();
+  ASSERT_NE(battle, nullptr);
+  EXPECT_TRUE(battle->_monsterController);
+  EXPECT_TRUE(battle->_heroController);
+  EXPECT_TRUE(battle->objFxPowerUpIngame);
+  EXPECT_TRUE(battle->objFxPowerUpIngameAuto);
+  EXPECT_FALSE(battle->objFxPowerUpIngame->activeSelf());
+  EXPECT_GE(battle->posSpawns.size(), 10u);
+  EXPECT_GT(battle->dvkc, 0.f);
+  EXPECT_TRUE(engine::Prefab::Exists(battle->goTextDamagePrefab)) << battle->goTextDamagePrefab;
+  EXPECT_GE(battle->_monsterController->posTeams.size(), 3u);
+}
+
+}  // namespace
