@@ -2,6 +2,7 @@
 
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Draw2DPainter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Selectable.h"
@@ -21,6 +22,8 @@ void RegisterComponents() {
   ComponentRegistry::Register<InputField>("InputField");
   ComponentRegistry::Register<UIClip>("UIClip");
   ComponentRegistry::Register<GridLayout>("GridLayout");
+  // The interface draws through the 2D layer; without GL the renderer drops it each frame.
+  UseDraw2D();
 }
 
 }  // namespace engine::ui
