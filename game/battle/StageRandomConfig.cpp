@@ -5,6 +5,8 @@
 #include "engine/io/DateTime.h"
 #include "engine/io/Random.h"
 #include "engine/io/Resources.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Time.h"
 
 namespace {
 
@@ -15,6 +17,9 @@ constexpr int kThresholdRows[3][3] = {{40, 75, 100}, {30, 75, 100}, {30, 55, 100
 
 int StageRandomConfig::CurrentMillisecond() {
   if (millisecondClock) return millisecondClock();
+  // A headless run keeps its own clock so that a seeded run repeats exactly.
+  if (engine::Application::headless)
+    return static_cast<int>(static_cast<long long>(engine::Time::realtimeSinceStartup * 1000.0) % 1000);
   auto since = engine::DateTime::Now().utc.time_since_epoch();
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count() % 1000);
 }

@@ -29,8 +29,9 @@ class StageRandomConfig {
   static inline std::map<std::string, std::vector<int>> lastRandom{{"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}};
   static inline std::map<std::string, int> countReset{{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}};
 
-  // Source of the starting counter: the millisecond of the local clock (0..999). Tools and
-  // tests replace it to get a chosen chain of draws.
+  // Source of the starting counter: the millisecond of the local clock (0..999); in a headless
+  // run, of the engine's simulated clock, so seeded runs repeat. Tools and tests replace it to
+  // get a chosen chain of draws.
   static inline std::function<int()> millisecondClock;
   static int CurrentMillisecond();
 

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "engine/io/Random.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Time.h"
 #include "game/battle/StageRandomConfig.h"
 
 namespace {
@@ -288,6 +290,21 @@ TEST_F(StageGeneratorTest, SameMillisecondAndMemoryGiveTheSameStage) {
     auto third = cfg.GetStageData(stage, groups, Points(9)).ToJson();
     EXPECT_NE(first, third) << stage;
   }
+}
+
+TEST_F(StageGeneratorTest, AHeadlessRunTakesTheMillisecondOfItsOwnClock) {
+  StageRandomConfig cfg = Config();
+  auto groups = Groups();
+  AtMillisecond(345);
+  auto wanted = cfg.GetStageData(26, groups, Points(9)).ToJson();
+  ClearMemory();
+  StageRandomConfig::millisecondClock = nullptr;
+  engine::Application::headless = true;
+  engine::Time::realtimeSinceStartup = 12.3455;  // 12345.5 ms
+  auto headless = cfg.GetStageData(26, groups, Points(9)).ToJson();
+  engine::Application::headless = false;
+  engine::Time::realtimeSinceStartup = 0.0;
+  EXPECT_EQ(headless, wanted);
 }
 
 TEST_F(StageGeneratorTest, BadTemplatesAndGroupsAreClearErrors) {
