@@ -3,8 +3,19 @@
 #include "game/ui/UIBind.h"
 #include "game/ui/UIManager.h"
 
+// Bound when the fields are read: the popup starts hidden, so its Awake runs only when first shown.
+void PopupNotice::ReadFields(const engine::Fields& f) {
+  BaseUI::ReadFields(f);
+  Bind();
+}
+
 void PopupNotice::Awake() {
   BaseUI::Awake();
+  Bind();
+}
+
+void PopupNotice::Bind() {
+  if (btnYes) return;
   btClose = uibind::Get<engine::ui::Button>(this, "btClose");
   textTitle = uibind::Get<engine::ui::Text>(this, "textTitle");
   textContent = uibind::Get<engine::ui::Text>(this, "textContent");

@@ -19,7 +19,9 @@ class PopupNotice : public BaseUI {
   engine::ui::Text* textNo = nullptr;
   std::function<void()> yesCallback, noCallback, closeCallback;
 
+  void ReadFields(const engine::Fields& f) override;
   void Awake() override;
+  void Bind();
   void Show(const std::string& content, PopupNoticeType popupType, bool isBackable, const std::string& title,
             const std::string& labelYes, const std::string& labelNo, std::function<void()> yes,
             std::function<void()> no, std::function<void()> close);
