@@ -1,4 +1,13 @@
 #include "engine/scene/Prefab.h"
+#include "game/services/AdjustLogger.h"
+#include "game/services/FirebaseLogger.h"
+#include "game/services/VantorConfig.h"
+#include "game/services/VantorLogger.h"
 
 // Component types of this subsystem that prefabs can name.
-void RegisterServicesComponents() {}
+void RegisterServicesComponents() {
+  engine::ComponentRegistry::Register<Vantor::VantorLogger>("VantorLogger");
+  engine::ComponentRegistry::Register<Vantor::FirebaseLogger>("FirebaseLogger");
+  engine::ComponentRegistry::Register<Vantor::AdjustLogger>("AdjustLogger");
+  engine::ComponentRegistry::Register<Vantor::VantorConfig>("VantorConfig");
+}

@@ -1,0 +1,97 @@
+#include "game/services/VantorAdsSdk.h"
+
+#include "engine/io/Log.h"
+#include "engine/scene/Time.h"
+#include "game/core/EventDispatcher.h"
+#include "game/services/AdsDebug.h"
+#include "game/services/AdsDesktop.h"
+#include "game/services/RemoteConfig.h"
+#include "game/services/VantorSdk.h"
+
+namespace Vantor {
+namespace {
+float Now() { return engine::Time::unscaledTime; }
+}  // namespace
+
+void VantorAdsSdk::InitAds() {
+  if (implementation == "debug") {
+    s_adsManager = std::make_unique<AdsDebug>();
+  } else if (implementation == "none") {
+    s_adsManager.reset();
+  } else {
+    if (implementation != "desktop")
+      engine::log::Warnf("unknown ads implementation \"{}\", using the desktop network", implementation);
+    s_adsManager = std::make_unique<AdsDesktop>();
+  }
+}
+
+bool VantorAdsSdk::IsInterstitialOKToShow(int atLevel) {
+  float elapsed = Now() - s_lastTimeShowInter;
+  if (RemoteConfig::CONFIG.timeBetweenShowInterstitial > elapsed) {
+    engine::log::Info("Interstitial not show: Time diff to last interstitial show time is not enough " +
+                      fmt::format("{}", elapsed) + "s");
+    return false;
+  }
+  if (atLevel >= RemoteConfig::CONFIG.minLevelToShowInterstitial) return true;
+  engine::log::Info("Interstitial not show: Level " + std::to_string(atLevel) + " not unlocked");
+  return false;
+}
+
+bool VantorAdsSdk::ShowInterstitial(std::function<void()> onClosed, int atMode, int atLevelt,
+                                    const std::string& placement) {
+  if (IsInterstitialOKToShow(atLevelt) && IsInterstitialReady()) {
+    VantorSdk::LogAds(GameLoggerAdsType::INTERSTITIAL, atMode, atLevelt, GameLoggerAdsState::SHOW, placement);
+    s_adsManager->ShowInterstitial([onClosed] {
+      if (onClosed) onClosed();
+      s_lastTimeShowInter = Now();
+    });
+    return true;
+  }
+  if (onClosed) onClosed();
+  return false;
+}
+
+void VantorAdsSdk::ShowRewarded(std::function<void(bool)> onReward, int atMode, int atLevelt,
+                                const std::string& placement) {
+  if (!IsRewardedReady()) {
+    if (onReward) onReward(false);
+    return;
+  }
+  VantorSdk::LogAds(GameLoggerAdsType::REWARDED, atMode, atLevelt, GameLoggerAdsState::SHOW, placement);
+  s_adsManager->ShowRewarded([onReward, atMode, atLevelt, placement](bool s) {
+    VantorSdk::LogAds(GameLoggerAdsType::REWARDED, atMode, atLevelt,
+                      s ? GameLoggerAdsState::COMPLETE : GameLoggerAdsState::FAIL, placement);
+    // Missions count videos watched to their reward.
+    if (s) {
+      auto* bus = EventDispatcher::Instance();
+      bus->PostEvent(EventID::WATCH_VIDEO, bus);
+    }
+    if (onReward) onReward(s);
+    s_lastTimeShowInter = Now();
+  });
+}
+
+bool VantorAdsSdk::IsRewardedReady() { return s_adsManager && s_adsManager->IsRewardedReady(); }
+bool VantorAdsSdk::IsInterstitialReady() { return s_adsManager && s_adsManager->IsInterstitialReady(); }
+
+void VantorAdsSdk::ShowBanner(int, int atLevel, AdsBannerPosition position) {
+  if (!IsBannerOKToShow(atLevel) || !s_adsManager) return;
+  s_adsManager->SetBannerPosition(position);
+  s_adsManager->ShowBanner();
+}
+
+bool VantorAdsSdk::IsBannerOKToShow(int64_t atLevel) { return atLevel >= RemoteConfig::CONFIG.minLevelToShowBanner; }
+void VantorAdsSdk::HideBanner() {
+  if (s_adsManager) s_adsManager->HideBanner();
+}
+void VantorAdsSdk::SetBannerPosition(AdsBannerPosition position) {
+  if (s_adsManager) s_adsManager->SetBannerPosition(position);
+}
+glm::vec2 VantorAdsSdk::GetBannerSize() { return s_adsManager ? s_adsManager->GetBannerSize() : glm::vec2(0.f); }
+
+void VantorAdsSdk::ResetForTests() {
+  s_adsManager.reset();
+  s_lastTimeShowInter = -1000.f;
+}
+
+}  // namespace Vantor
