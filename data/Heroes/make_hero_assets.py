@@ -355,8 +355,8 @@ def arm(side):
 def leg(side):
     sx = -1 if side == "L" else 1
     return node("Leg" + side, [sx * 0.13, 0.05, 0], children=[
-        node("Thigh", comps=[mesh("Capsule", [0.19, 0.62, 0.19], "#34495e", offset=[0, -0.38, 0])]),
-        node("Foot", [0, -0.86, 0.06], comps=[mesh("Box", [0.17, 0.1, 0.28], "#2d3436")]),
+        node("Thigh", comps=[mesh("Capsule", [0.19, 0.8, 0.19], "#34495e", offset=[0, -0.45, 0])]),
+        node("Foot", [0, -0.88, 0.06], comps=[mesh("Box", [0.17, 0.1, 0.28], "#2d3436")]),
     ])
 
 

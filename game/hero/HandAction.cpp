@@ -4,6 +4,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Tween.h"
+#include "engine/ui/EventSystem.h"
 #include "game/hero/HeroBattleLinks.h"
 
 using engine::Tweens;
@@ -155,6 +156,8 @@ void HandAction::Update() {
   for (const engine::PointerEvent& e : engine::Input::pointerEvents()) {
     switch (e.phase) {
       case engine::PointerPhase::Down:
+        // A press on a button of the interface (pause, power-up) is not a gesture.
+        if (engine::ui::UISystem::Instance().IsPointerOverUI(e.pointerId)) break;
         pointerHeld_ = true;
         OnPointerDown(e.position);
         break;

@@ -2,10 +2,21 @@
 #include "game/battle/BattleLinks.h"
 #include "game/battle/GamePlayController.h"
 #include "game/battle/MonsterController.h"
+#include "game/core/GameData.h"
 #include "game/hero/HeroBattleLinks.h"
+#include "game/monsters/MonsterBase.h"
+#include "game/services/RemoteConfig.h"
+#include "game/ui/HomeManager.h"
+#include "game/ui/UIHPBar.h"
+#include "game/ui/UITextDamage.h"
 
 namespace {
 GamePlayController* Battle() { return GamePlayController::Instance(); }
+UIHPBar* HeroBar() {
+  HomeManager* home = HomeManager::Instance.get();
+  return home ? home->uiHeroHPBar : nullptr;
+}
+bool Showing(const engine::GameObject* o) { return o && o->activeSelf(); }
 }  // namespace
 
 HeroBattleLinks HeroBattleLinks::Game() {
@@ -45,6 +56,33 @@ HeroBattleLinks HeroBattleLinks::Game() {
     MonsterController* m = b ? b->_monsterController.get() : nullptr;
     return m ? m->FindNearestMonster(pos) : nullptr;
   };
-  l.enablePadSwipe = [] { return true; };
+  l.tutorialDrops = [](PlayerDirection d) {
+    if (!GameData::Instance()->isTutorial) return false;
+    HomeManager* home = HomeManager::Instance.get();
+    if (!home || !Showing(home->objTutAll)) return false;
+    // Each hint accepts only the gesture it teaches.
+    if (d == PlayerDirection::DASH) return Showing(home->objTutMove);
+    return Showing(home->objTutAttack);
+  };
+  l.showDamage = [](MonsterBase* target, float damage, bool crit) {
+    GamePlayController* b = Battle();
+    engine::GameObject* widget = b ? b->GetTextDamage() : nullptr;
+    UITextDamage* text = widget ? widget->GetComponent<UITextDamage>() : nullptr;
+    if (!text) return;
+    glm::vec3 at = target->uiHPBar ? target->uiHPBar->transform()->position() : target->transform()->position();
+    at.y -= 1.f;
+    if (crit) text->ShowDamageCrit(damage, at);
+    else text->ShowDamageNormal(damage, at);
+  };
+  l.hpBarSetMax = [](float v) {
+    if (UIHPBar* bar = HeroBar()) bar->SetHpMax(v);
+  };
+  l.hpBarUpdate = [](float v) {
+    if (UIHPBar* bar = HeroBar()) bar->UpdateHpBar(v);
+  };
+  l.hpBarShow = [] {
+    if (UIHPBar* bar = HeroBar()) bar->Show();
+  };
+  l.enablePadSwipe = [] { return RemoteConfig::CONFIG.enablePadSwipe; };
   return l;
 }
