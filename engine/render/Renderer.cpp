@@ -151,7 +151,9 @@ GpuMesh& Renderer::Gl::Mesh(int index) {
 
 void Renderer::Gl::BindTexture(const Texture& t) {
   auto& tex = const_cast<Texture&>(t);
+  if (tex.glContext != Texture::currentContext) tex.glName = 0;
   if (!tex.glName) {
+    tex.glContext = Texture::currentContext;
     glGenTextures(1, &tex.glName);
     glBindTexture(GL_TEXTURE_2D, tex.glName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex.smooth ? GL_LINEAR : GL_NEAREST);
@@ -182,6 +184,8 @@ void Renderer::Gl::BindTexture(const Texture& t) {
 
 Renderer::Renderer(bool gl) {
   if (!gl) return;
+  static uint32_t contexts = 0;
+  Texture::currentContext = ++contexts;
   auto g = std::make_unique<Gl>();
   g->meshProg = BuildProgram("mesh", shaders::kMeshVS, shaders::kMeshFS);
   g->skyProg = BuildProgram("sky", shaders::kSkyVS, shaders::kSkyFS);
@@ -258,8 +262,9 @@ Renderer::~Renderer() {
   glDeleteFramebuffers(1, &g.fbo);
   glDeleteRenderbuffers(1, &g.colorRb);
   glDeleteRenderbuffers(1, &g.depthRb);
-  // Textures outlive the renderer as CPU images; forget their GL names.
-  Font::Atlas().glName = 0;
+  // Textures outlive the renderer as CPU images; their GL names die with the context.
+  Texture::PendingDeletes().clear();
+  Texture::currentContext = 0;
 }
 
 void Renderer::Resize(int width, int height) {
@@ -589,9 +594,11 @@ void Renderer::RenderOverlay() {
     glBindVertexArray(g.uiVao2);
     g.batchOrder.resize(batches.size());
     for (size_t i = 0; i < batches.size(); ++i) g.batchOrder[i] = static_cast<int>(i);
-    std::stable_sort(g.batchOrder.begin(), g.batchOrder.end(), [&](int a, int b) {
-      return layers[static_cast<size_t>(batches[static_cast<size_t>(a)].layer)].sortingOrder <
-             layers[static_cast<size_t>(batches[static_cast<size_t>(b)].layer)].sortingOrder;
+    // Layer order, then recording order (std::stable_sort would allocate each frame).
+    std::sort(g.batchOrder.begin(), g.batchOrder.end(), [&](int a, int b) {
+      int oa = layers[static_cast<size_t>(batches[static_cast<size_t>(a)].layer)].sortingOrder;
+      int ob = layers[static_cast<size_t>(batches[static_cast<size_t>(b)].layer)].sortingOrder;
+      return oa != ob ? oa < ob : a < b;
     });
     const Texture* bound = reinterpret_cast<const Texture*>(1);
     bool scissor = false;

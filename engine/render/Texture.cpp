@@ -14,7 +14,7 @@ Texture::Texture(int width, int height, int channels, std::vector<uint8_t> pixel
 }
 
 Texture::~Texture() {
-  if (glName) PendingDeletes().push_back(glName);
+  if (glName && glContext != 0 && glContext == currentContext) PendingDeletes().push_back(glName);
 }
 
 std::vector<uint32_t>& Texture::PendingDeletes() {

@@ -33,9 +33,12 @@ class Texture {
   // Linear filtering by default; icons drawn at their pixel size may want nearest.
   bool smooth = true;
 
-  // Backend bookkeeping: the GL name and the version it holds.
+  // Backend bookkeeping: the GL name, the version it holds and the context it lives in (a
+  // name from a closed context means nothing and is made again).
   uint32_t glName = 0;
   uint32_t glVersion = 0;
+  uint32_t glContext = 0;
+  static inline uint32_t currentContext = 0;  // 0 while no GL renderer exists
   // GL names of destroyed textures, deleted by the backend on its next frame (a texture may
   // die where no context is current).
   static std::vector<uint32_t>& PendingDeletes();

@@ -259,4 +259,30 @@ TEST_F(RenderTest, WindowEventsBecomePointerKeysFocusAndPause) {
   Input::Reset();
 }
 
+TEST_F(RenderTest, TexturesAndTextSurviveANewContext) {
+  std::vector<uint8_t> red(4 * 4 * 4);
+  for (size_t i = 0; i < red.size(); i += 4) red[i] = 255, red[i + 3] = 255;
+  auto tex = Texture::FromPixels(4, 4, red);
+  auto draw = [&] {
+    Engine::Instance().Tick(1.f / 60.f);
+    Draw2D::Image(*tex, {100, 100, 80, 80});
+    Draw2D::Text("HP", {300, 100, 200, 100}, {.face = FontFace::Display, .size = 90, .color = {0, 1, 0, 1}});
+    window_->Present();
+    ASSERT_TRUE(window_->renderer()->ReadPixels(pixels_));
+    int green = 0;
+    for (int y = 100; y < 200; ++y)
+      for (int x = 300; x < 500; ++x) green += At(x, y).g > 200;
+    EXPECT_GT(green, 1000);
+    EXPECT_GT(At(140, 140).r, 240);
+    EXPECT_LT(At(140, 140).g, 10);
+  };
+  draw();
+  // The window goes and comes back (a new GL context): images and glyphs upload again.
+  WindowOptions o;
+  o.headless = true;
+  window_->Destroy();
+  ASSERT_TRUE(window_->Create(o));
+  draw();
+}
+
 }  // namespace
