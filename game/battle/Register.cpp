@@ -1,5 +1,6 @@
 #include "engine/scene/Prefab.h"
 #include "game/battle/ArenaMap.h"
+#include "game/battle/CameraController.h"
 #include "game/battle/GamePlayController.h"
 #include "game/battle/MonsterController.h"
 #include "game/battle/PoolingController.h"
@@ -10,4 +11,5 @@ void RegisterBattleComponents() {
   engine::ComponentRegistry::Register<PoolingController>("PoolingController");
   engine::ComponentRegistry::Register<GamePlayController>("GamePlayController");
   engine::ComponentRegistry::Register<MonsterController>("MonsterController");
+  engine::ComponentRegistry::Register<CameraController>("CameraController");
 }
