@@ -78,7 +78,9 @@ BattleLinks BattleLinks::Game() {
   };
   l.setUiCamera = [](engine::GameObject* camera) { UIManager::Instance()->cameraUI = camera; };
   l.playBattleMusic = [] { UIManager::Instance()->PlayMusicInGame(); };
-  l.applySoundSwitches = [] { SoundController::Instance()->SettingSound(); };
+  l.applySoundSwitches = [] {
+    if (auto* sound = SoundController::Instance()) sound->SettingSound();
+  };
   // Economy and tutorial.
   l.goldBonusStage = [] { return GameData::GetGoldBonusStage(); };
   l.isTutorial = [] { return GameData::Instance()->isTutorial; };

@@ -88,6 +88,7 @@ struct BattleTest : ::testing::Test {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/Monsters");
     ASSERT_TRUE(engine::SettingsStore::Main().Open(dir + "/s.db"));
+    engine::log::SetLevel(engine::log::Level::Info);  // a booted game in the same run may have raised it
     sink = engine::log::AddSink([this](engine::log::Level, const std::string& m) { lines.push_back(m); });
 
     // Monster templates of the doubles shadow the real ones (first root wins).
