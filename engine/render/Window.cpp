@@ -34,8 +34,9 @@ bool Window::Create(const WindowOptions& o) {
     return true;
   }
   if (o.headless) {
-    // Without this SDL tries x11 and wayland first and prints their errors.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Without this SDL tries x11 and wayland first and prints their errors; the variable
+    // (not a hint) so that a driver named in the environment cannot put a window on a screen.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
   // Touch is the pointer already; do not let SDL repeat it as mouse events.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
