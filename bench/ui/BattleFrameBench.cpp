@@ -8,6 +8,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "game/ui/BaseUI.h"
 #include "game/ui/HomeManager.h"
 #include "game/ui/UIManager.h"
 
@@ -38,7 +39,6 @@ int main(int argc, char** argv) {
   }
   for (int i = 0; i < 90; ++i) eng.Tick(1.f / 60.f);
   HomeManager::Instance->ClickBtPlay();
-  if (BaseUI* prep = UIManager::Instance()->TopUI()) (void)prep;
   if (auto* top = UIManager::Instance()->TopUI()) {
     // Decline: a random weapon, the battle starts.
     if (auto* t = top->transform()->FindDeep("btNothanks"))

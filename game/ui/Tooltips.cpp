@@ -9,8 +9,19 @@
 #include "game/ui/UIBind.h"
 #include "game/ui/UIManager.h"
 
+// Bound when the fields are read too: the tooltip starts hidden, so Awake waits for its first show.
+void Tooltips::ReadFields(const engine::Fields& f) {
+  BaseUI::ReadFields(f);
+  Bind();
+}
+
 void Tooltips::Awake() {
   BaseUI::Awake();
+  Bind();
+}
+
+void Tooltips::Bind() {
+  if (textContent) return;
   rectTransform = GetComponent<engine::ui::RectTransform>();
   bgText = uibind::Get<engine::ui::RectTransform>(this, "bgText");
   textContent = uibind::Get<engine::ui::Text>(this, "textContent");

@@ -14,7 +14,9 @@ class Tooltips : public BaseUI {
   engine::ui::Text* textContent = nullptr;
   bool isShowDone = false;
 
+  void ReadFields(const engine::Fields& f) override;
   void Awake() override;
+  void Bind();
   void Update() override;
   // position: window pixels.
   void Show(const std::string& content, glm::vec3 position, engine::ui::TextAnchor textAnchor);

@@ -36,6 +36,11 @@ void UIManager::ReadFields(const engine::Fields& f) {
 }
 
 void UIManager::Awake() {
+  // One manager for the run: a second splash scene's copy gives way to the first.
+  if (Instance() != this) {
+    engine::GameObject::Destroy(gameObject());
+    return;
+  }
   engine::GameObject::DontDestroyOnLoad(gameObject());
   engine::Engine::Instance().AddSceneLoadedListener(this, [this](const std::string&) { OnSceneLoaded(); });
   if (imgFade) imgFade->gameObject()->SetActive(false);

@@ -13,8 +13,7 @@
 #include "game/ui/UIKey.h"
 #include "game/ui/UITextDamage.h"
 
-// Disabled: the close of the second screen does not reach the manager in this fixture yet.
-TEST_F(ScreenTest, DISABLED_ReopeningAnOpenKeyReturnsItAndSortingOrdersFollowTheStack) {
+TEST_F(ScreenTest, ReopeningAnOpenKeyReturnsItAndSortingOrdersFollowTheStack) {
   BaseUI* a = manager->LoadUI(UIKey::SETTING, true, false);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(manager->lastSortingOrder, 20);
@@ -48,8 +47,7 @@ TEST_F(ScreenTest, AFadeDuringAFadeIsIgnoredAndTheFirstKeepsItsCallbacks) {
   EXPECT_FALSE(manager->shieldUI->activeSelf());
 }
 
-// Disabled: the delayed show of the hidden popup does not fire in this fixture yet.
-TEST_F(ScreenTest, DISABLED_WaitingShownAndHiddenWithinTwoSecondsNeverShows) {
+TEST_F(ScreenTest, WaitingShownAndHiddenWithinTwoSecondsNeverShows) {
   manager->ShowWaiting(true);
   EXPECT_TRUE(manager->shieldUI->activeSelf());
   Seconds(1.5f);
