@@ -1,0 +1,65 @@
+// The real hero in the real battle: booted game, authored data, real monsters. Taps alone
+// (a dash then the combo) must clear the first turn of stage 2.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Boot.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
+#include "game/battle/GamePlayController.h"
+#include "game/battle/MonsterController.h"
+#include "game/core/GameData.h"
+#include "game/hero/HandAction.h"
+#include "game/hero/Hero.h"
+#include "game/hero/HeroController.h"
+#include "game/monsters/MonsterBase.h"
+
+namespace {
+
+TEST(BattleSmokeTest, TapsDashAndStrikeUntilMonstersFall) {
+  BootConfig c;
+  c.dataDirs = DefaultDataDirs();
+  c.saveDir = (std::filesystem::temp_directory_path() / ("ts-hero-smoke-" + std::to_string(::getpid()))).string();
+  c.logToFile = false;
+  c.logLevel = "warn";
+  c.seed = 5;
+  std::string error;
+  ASSERT_TRUE(Boot(c, error)) << error;
+  for (int i = 0; i < 60 * 10 && engine::Engine::Instance().activeSceneName() != "Game"; ++i) RunFrames(1, 1.f / 60.f);
+  ASSERT_EQ(engine::Engine::Instance().activeSceneName(), "Game");
+  RunFrames(5, 1.f / 60.f);
+  GameData::userData.levelCampaginComplete = 1;  // stage 2: no tutorial, damage is real
+  GamePlayController* battle = GamePlayController::Instance();
+  ASSERT_NE(battle, nullptr);
+  battle->weaponCurrent = WeaponEnum::KATANA;
+  battle->GameStart();
+  RunFrames(2, 1.f / 60.f);
+  HeroController* hc = battle->_heroController.get();
+  ASSERT_NE(hc, nullptr);
+  Hero* hero = hc->hero.get();
+  ASSERT_NE(hero, nullptr);
+  HandAction* pad = HandAction::instance.get();
+  ASSERT_NE(pad, nullptr);
+  ASSERT_TRUE(pad->isEnable);
+  int kills = 0;
+  std::vector<engine::Ref<MonsterBase>> seen;
+  for (int frame = 0; frame < 60 * 40 && kills < 3; ++frame) {
+    if (frame % 6 == 0) pad->OnHandActionCallback.Invoke(HandAction::HAction::Click);
+    RunFrames(1, 1.f / 60.f);
+    if (MonsterBase* t = hero->monsterTarget.get()) {
+      bool known = false;
+      for (auto& r : seen) known |= r.get() == t;
+      if (!known) seen.emplace_back(t);
+    }
+    kills = 0;
+    for (auto& r : seen)
+      if (r && !r->isLive) ++kills;
+  }
+  EXPECT_GE(kills, 3) << "targets seen: " << seen.size() << ", hero at " << hero->transform()->position().x << ","
+                      << hero->transform()->position().z;
+  Shutdown();
+  std::filesystem::remove_all(c.saveDir);
+}
+
+}  // namespace
