@@ -11,7 +11,10 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
 #include "game/Registry.h"
+#include "engine/net/MainThread.h"
+#include "game/core/DataValidator.h"
 #include "game/core/GameData.h"
+#include "game/services/DeploymentSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +46,22 @@ void BuildSceneFromData(const std::string& name) {
     }
   }
 }
+// Network completions reach the game at the start of every frame, on the main thread.
+struct NetworkPump : engine::EngineSystem {
+  void BeginFrame() override { engine::net::PumpMainThread(); }
+};
+NetworkPump g_networkPump;
 }  // namespace
 
-bool Boot(const BootConfig& c, std::string& error) {
+void BootTools(const BootConfig& c) {
+  engine::log::Level level = engine::log::Level::Info;
+  engine::log::ParseLevel(c.logLevel, level);
+  engine::log::Init(level);
+  engine::Resources::SetRoots(c.dataDirs);
+}
+
+bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
+  if (exitCode) *exitCode = 1;
   std::error_code ec;
   fs::create_directories(c.saveDir, ec);
   if (!fs::is_directory(c.saveDir, ec)) {
@@ -57,6 +73,15 @@ bool Boot(const BootConfig& c, std::string& error) {
   engine::log::Init(level, c.logToFile ? c.saveDir + "/turnstrike.log" : "");
 
   engine::Resources::SetRoots(c.dataDirs);
+  if (!Vantor::DeploymentSettings::Apply(c.settings, error)) {
+    if (exitCode && error.rfind("--set", 0) == 0) *exitCode = 2;
+    return false;
+  }
+  // Bad designer data stops the game here, with its file and field, not mid-battle.
+  if (auto problems = DataValidator::ValidateStaticData(); !problems.empty()) {
+    error = "the game data has problems:\n" + DataValidator::Describe(problems);
+    return false;
+  }
   engine::Application::headless = c.headless;
   engine::Application::persistentDataPath = c.saveDir;
   if (c.seed) engine::Random::InitState(*c.seed);
@@ -68,6 +93,7 @@ bool Boot(const BootConfig& c, std::string& error) {
 
   RegisterGameComponents();
   auto& eng = engine::Engine::Instance();
+  eng.AddSystem(&g_networkPump);
   for (const char* scene : {"Splash", "Game"}) {
     std::string name = scene;
     if (!engine::Resources::FindFile("Scenes/" + name)) {

@@ -23,8 +23,11 @@ struct BootConfig {
 std::vector<std::string> DefaultDataDirs();
 std::string DefaultSaveDir();
 
-// False with a message when the game cannot start (unwritable save folder, bad data).
-bool Boot(const BootConfig& config, std::string& error);
+// Logging and data folders only (designer commands that need no world).
+void BootTools(const BootConfig& config);
+// False with a message when the game cannot start (unwritable save folder, bad data, bad
+// settings); exitCode is then 2 for a bad command line, 1 otherwise.
+bool Boot(const BootConfig& config, std::string& error, int* exitCode = nullptr);
 // Runs n frames of dt seconds (headless pacing).
 void RunFrames(long n, float dt);
 void Shutdown();

@@ -9,6 +9,8 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
+#include "game/battle/StageTool.h"
+#include "game/core/DataValidator.h"
 
 int main(int argc, char** argv) {
   Options opt;
@@ -29,10 +31,24 @@ int main(int argc, char** argv) {
   cfg.settings = opt.settings;
   cfg.logLevel = opt.logLevel;
 
-  std::string error;
-  if (!Boot(cfg, error)) {
-    std::fprintf(stderr, "turnstrike: %s\n", error.c_str());
+  // Designer commands: no world, no window.
+  if (opt.validateData || opt.printStage) {
+    BootTools(cfg);
+    if (opt.printStage) return PrintStage(*opt.printStage, opt.seed);
+    auto problems = DataValidator::ValidateStaticData();
+    if (problems.empty()) {
+      std::printf("data OK (%s)\n", cfg.dataDirs.front().c_str());
+      return 0;
+    }
+    std::fprintf(stderr, "%s\n", DataValidator::Describe(problems).c_str());
     return 1;
+  }
+
+  std::string error;
+  int code = 1;
+  if (!Boot(cfg, error, &code)) {
+    std::fprintf(stderr, "turnstrike: %s\n", error.c_str());
+    return code;
   }
 
   // A window, or headless: offscreen GL when a picture is wanted, else no GL at all.
