@@ -74,7 +74,16 @@ void GamePlayController::Start() {
   // Scene objects of the other prefabs exist once the whole scene is built.
   if (!camareUI) camareUI = FindSceneObject(camareUIName_);
   if (!objHeroLobby) objHeroLobby = FindSceneObject(objHeroLobbyName_);
-  if (randomArena_) LoadArena(engine::Random::Range(1, kArenaCount + 1));
+  if (randomArena_) {
+    int n = engine::Random::Range(1, kArenaCount + 1);
+    try {
+      LoadArena(n);
+    } catch (const std::exception& e) {
+      // The start-up data check refuses a broken arena; should one slip through, the battle
+      // still runs on the scene's own spawn points.
+      engine::log::Errorf("arena Map/Map{}: {}", n, e.what());
+    }
+  }
 
   // The first (tutorial) battle always has the same friendly sky.
   int completed = GameData::userData.levelCampaginComplete;
