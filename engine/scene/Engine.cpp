@@ -124,7 +124,9 @@ void Engine::Tick(float unscaledDelta) {
   Time::time += Time::deltaTime;
 
   Input::BeginFrame();
-  for (auto* s : systems_) s->BeginFrame();
+  // By index: a system may be added while they run (the first collider or animator made
+  // by a network delivery), which grows the list under the loop.
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
   ProcessSceneLoad();
   RunStarts();
 
@@ -137,7 +139,7 @@ void Engine::Tick(float unscaledDelta) {
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     EachComponent("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
-    for (auto* s : systems_) s->FixedStep(Time::fixedDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(Time::fixedDeltaTime);
     routines_.AfterFixedStep();
     Time::inFixedTimeStep = false;
     Time::deltaTime = frameDelta;
@@ -148,9 +150,9 @@ void Engine::Tick(float unscaledDelta) {
   EachComponent("Update", [](Component* c) { c->Update(); });
   routines_.AfterUpdate();
   Tweens::Update(Time::deltaTime, Time::unscaledDeltaTime);
-  for (auto* s : systems_) s->AfterUpdate(Time::deltaTime);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate(Time::deltaTime);
   EachComponent("LateUpdate", [](Component* c) { c->LateUpdate(); });
-  for (auto* s : systems_) s->Render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   routines_.EndOfFrame();
   ProcessDestroys(false);
 }

@@ -3,6 +3,8 @@
 #include "SceneTestUtil.h"
 #include "engine/scene/Time.h"
 
+#include <memory>
+
 using namespace engine;
 
 namespace {
@@ -141,4 +143,35 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndNotifies) {
   EXPECT_NE(GameObject::Find("keeper"), nullptr);
   EXPECT_EQ(builds, 2);
   EXPECT_EQ(loaded, (std::vector<std::string>{"S", "S"}));
+}
+
+namespace {
+// A system that, on its first frame, brings more systems into the loop (as the first
+// collider or animator made by a network delivery does).
+struct SpawningSystem : engine::EngineSystem {
+  std::vector<std::unique_ptr<SpawningSystem>> made;
+  int frames = 0;
+  bool spawn = true;
+  void BeginFrame() override {
+    ++frames;
+    if (!spawn) return;
+    spawn = false;
+    for (int i = 0; i < 16; ++i) {
+      made.push_back(std::make_unique<SpawningSystem>());
+      made.back()->spawn = false;
+      engine::Engine::Instance().AddSystem(made.back().get());
+    }
+  }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, SystemsAddedWhileTheSystemsRunJoinTheLoopSafely) {
+  SpawningSystem root;
+  auto& eng = engine::Engine::Instance();
+  eng.AddSystem(&root);
+  Frames(2);
+  EXPECT_EQ(root.frames, 2);
+  for (auto& s : root.made) EXPECT_GE(s->frames, 1);
+  for (auto& s : root.made) eng.RemoveSystem(s.get());
+  eng.RemoveSystem(&root);
 }
