@@ -20,7 +20,9 @@ int CharacterController::Move(const glm::vec3& displacement) {
   Transform* t = transform();
   if (glm::length(displacement) < 1e-7f) return collisionFlags;
   PhysicsWorld& world = PhysicsWorld::Instance();
-  world.SyncTransforms();
+  // Only the mover itself is re-read: what blocks it is level geometry, synced at every
+  // physics step, and a full sync per move would make many movers cost N squared.
+  world.SyncOne(this);
 
   // The swept capsule is a little thinner than the collider so the skin gap stays free.
   glm::vec4 k = ShapeKey(t->lossyScale());
@@ -54,7 +56,7 @@ int CharacterController::Move(const glm::vec3& displacement) {
     remaining = slide;
   }
   t->SetPosition(t->position() + (pos - start));
-  world.SyncTransforms();
+  world.SyncOne(this);
   return collisionFlags;
 }
 

@@ -16,7 +16,8 @@ class CharacterController : public CapsuleCollider {
 
   enum CollisionFlags { None = 0, Sides = 1 };
   // Moves the object by `displacement` (world units) with collide-and-slide; returns Sides
-  // when a wall was touched. Works whether or not the component is enabled (a disabled
+  // when a wall was touched. Walls are taken as of the last physics step (or as created since):
+  // moving or resizing level geometry takes effect at the next step. Works whether or not the component is enabled (a disabled
   // controller moves freely, like a teleport).
   int Move(const glm::vec3& displacement);
   CollisionFlags collisionFlags = None;

@@ -88,6 +88,9 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> colliders;
   std::map<PairKey, PairRec> touching;
   std::vector<PairRec> pendingExits;  // pairs broken by a collider leaving the world
+  // A collider joined since the last full sync: code that creates one usually sets its size
+  // or trigger flag right after adding it, so the next mover's sweep syncs everything.
+  bool joinedSinceSync = false;
 };
 
 PhysicsWorld& PhysicsWorld::Instance() {
@@ -108,19 +111,33 @@ btCollisionWorld* PhysicsWorld::world() { return &impl_->world; }
 int PhysicsWorld::count() const { return static_cast<int>(impl_->colliders.size()); }
 
 namespace {
-// Pose and shape from the transform; true when the object had to be re-added.
-void SyncOne(btCollisionWorld& world, Collider* c) {
+// World pose and scale of a collider's object; roots (most movers) skip the parent walk.
+struct Pose {
+  glm::vec3 center;
+  glm::quat rotation;
+  glm::vec3 scale;
+};
+Pose PoseOf(const Collider* c) {
+  const Transform* t = c->transform();
+  if (!t->parent()) {
+    return {t->localPosition + t->localRotation * (t->localScale * c->center), t->localRotation, t->localScale};
+  }
+  return {c->worldCenter(), t->rotation(), t->lossyScale()};
+}
+
+// Pose and shape from the transform.
+void SyncPose(btCollisionWorld& world, Collider* c) {
   Collider::Body* b = c->body();
-  Transform* t = c->transform();
-  glm::vec3 scale = t->lossyScale();
-  glm::vec4 key = c->ShapeKey(scale);
+  const Pose pose = PoseOf(c);
+  glm::vec4 key = c->ShapeKey(pose.scale);
   bool trigger = c->isTrigger;
+  btTransform tr(btQuaternion(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w), ToBt(pose.center));
   bool rebuild = !b->shape || key != b->shapeKey;
   if (rebuild || trigger != b->trigger) {
     // A new shape or a changed trigger flag invalidates cached pairs: re-add the object.
     if (b->inWorld) world.removeCollisionObject(&b->object);
     if (rebuild) {
-      b->shape = c->MakeShape(scale);
+      b->shape = c->MakeShape(pose.scale);
       b->shapeKey = key;
       b->object.setCollisionShape(b->shape.get());
     }
@@ -128,15 +145,10 @@ void SyncOne(btCollisionWorld& world, Collider* c) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b->object.setCollisionFlags(flags);
-    glm::vec3 p = c->worldCenter();
-    glm::quat q = t->rotation();
-    b->object.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p)));
+    b->object.setWorldTransform(tr);
     if (b->inWorld) world.addCollisionObject(&b->object);
     return;
   }
-  glm::vec3 p = c->worldCenter();
-  glm::quat q = t->rotation();
-  btTransform tr(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p));
   const btTransform& old = b->object.getWorldTransform();
   if (old.getOrigin() == tr.getOrigin() && old.getRotation() == tr.getRotation()) return;
   b->object.setWorldTransform(tr);
@@ -147,10 +159,11 @@ void SyncOne(btCollisionWorld& world, Collider* c) {
 void PhysicsWorld::Add(Collider* c) {
   Collider::Body* b = c->body();
   if (b->inWorld) return;
-  SyncOne(impl_->world, c);
+  SyncPose(impl_->world, c);
   impl_->world.addCollisionObject(&b->object);
   b->inWorld = true;
   impl_->colliders.push_back(c);
+  impl_->joinedSinceSync = true;
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -172,7 +185,16 @@ void PhysicsWorld::Remove(Collider* c) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (Collider* c : impl_->colliders) SyncOne(impl_->world, c);
+  for (Collider* c : impl_->colliders) SyncPose(impl_->world, c);
+  impl_->joinedSinceSync = false;
+}
+
+void PhysicsWorld::SyncOne(Collider* c) {
+  if (impl_->joinedSinceSync) {
+    SyncTransforms();
+    return;
+  }
+  if (c->body()->inWorld) SyncPose(impl_->world, c);
 }
 
 void PhysicsWorld::FixedStep(float) {

@@ -25,6 +25,8 @@ class PhysicsWorld : public EngineSystem {
   void Remove(Collider* c);
   void FixedStep(float dt) override;
   void SyncTransforms();
+  // Only this collider (a mover before and after its own sweep).
+  void SyncOne(Collider* c);
   btCollisionWorld* world();
   int count() const;
 
