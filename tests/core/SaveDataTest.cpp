@@ -182,3 +182,23 @@ TEST_F(SaveDataTest, PrefRecordInitsOnceAndReloadsSaved) {
   EXPECT_EQ(stored.find("kept"), std::string::npos);
   TestPref::Forget();
 }
+
+#include "engine/ui/Graphic.h"
+#include "game/core/Root.h"
+
+TEST_F(SaveDataTest, LoadingBarFillsOverItsTimeThenLoadsTheGame) {
+  auto& e = Engine::Instance();
+  int gameLoads = 0;
+  e.RegisterScene("Game", [&] { ++gameLoads; });
+  auto* go = GameObject::Create("loading");
+  auto* bar = go->AddComponent<engine::ui::Image>();
+  auto* root = go->AddComponent<Root>();
+  root->imgFill = bar;
+  root->timeLoad = 1.f;
+  Frames(5);  // 0.5 s
+  EXPECT_NEAR(bar->fillAmount, 0.4f, 0.11f);
+  EXPECT_EQ(gameLoads, 0);
+  Frames(8);
+  EXPECT_EQ(gameLoads, 1);
+  EXPECT_FALSE(Ref<GameObject>(GameObject::Find("loading")));
+}
