@@ -32,8 +32,12 @@ class ScreenTest : public ::testing::Test {
     engine::ui::UISystem::Install();
     engine::ui::UISystem::Instance().ResetPointers();
     UiServices::ResetAds();
-    GameData::userData = UserData();
     GameData::isDeverloper = false;
+    // The data hub loads the stored record when it starts; the test's record comes after.
+    GameData::Reset();
+    GameData::Instance();
+    Frames(1);
+    GameData::userData = UserData();
     GameData::staticData().LoadDataStatic();
     // Closing the end screen reloads "Game": an empty scene here.
     if (!engine::Engine::Instance().HasScene("Game")) engine::Engine::Instance().RegisterScene("Game", [] {});
