@@ -9,6 +9,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
+#include "game/services/AdjustManager.h"
 #include "game/services/RemotePref.h"
 
 namespace Vantor {
@@ -95,7 +96,7 @@ void ServerLogger::SendInitSession() {
   cs.accessToken = pref.AccessToken;
   cs.platform = 4;
   cs.version = appVersion;
-  cs.advertId = advertIdProvider ? advertIdProvider() : std::nullopt;
+  cs.advertId = advertIdProvider ? advertIdProvider() : AdjustManager::GetAdid();
   cs.remoteConfigId = pref.RemoteConfigId;
   cs.launchCount = pref.LaunchCount;
   cs.appId = appId;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/services/ILogger.h"
 #include "game/telemetry/ClientMessages.h"
 #include "game/telemetry/EventCache.h"
 #include "game/telemetry/LogValue.h"
@@ -32,7 +33,7 @@ class MessageEvent {
   std::vector<std::function<void(const T&)>> listeners_;
 };
 
-class ServerLogger : public SocketConnection {
+class ServerLogger : public SocketConnection, public ILogger {
  public:
   static inline ServerLogger* Instance = nullptr;
 
@@ -41,7 +42,7 @@ class ServerLogger : public SocketConnection {
   static void ApplyDeploymentSettings(const std::map<std::string, std::string>& settings);
   static inline int32_t defaultAppId = 1;
   static inline std::optional<std::vector<std::string>> defaultUserProperties;
-  // The attribution service's advertising id (set by the attribution layer; none until then).
+  // Where advertId comes from; unset means the attribution service's advertising id.
   static inline std::function<std::optional<std::string>()> advertIdProvider;
 
   std::vector<int32_t> sessionActions;
@@ -73,10 +74,10 @@ class ServerLogger : public SocketConnection {
   void OnReconnect() override;
 
   // Analytics logger operations. `parameters` alternates keys and values.
-  void Log(const std::string& eventName, const LogParams* parameters);
+  void Log(const std::string& eventName, const LogParams* parameters) override;
   void Log(const std::string& eventName, const LogParams& parameters) { Log(eventName, &parameters); }
   void LogAdRevenue(const std::string& source, double revenue, const std::string& currencyCode,
-                    const LogParams* otherParameters);
+                    const LogParams* otherParameters) override;
 
   static void Init();
   // From engine::Application::version.

@@ -1,4 +1,5 @@
 // The telemetry client against the real reference server.
+#include "game/services/AdjustManager.h"
 #include "tests/telemetry/TelemetryFixture.h"
 
 using namespace Vantor;
@@ -36,7 +37,7 @@ TEST_F(TelemetryTest, FirstLaunchOpensASessionAndStoresTheAnswer) {
   EXPECT_EQ(cs["launchCount"], 1);
   EXPECT_EQ(cs["appId"], 1);
   EXPECT_TRUE(cs["properties"].is_null());
-  EXPECT_TRUE(cs["advertId"].is_null());
+  EXPECT_EQ(cs["advertId"], *AdjustManager::GetAdid()) << "the attribution service's advertising id";
 
   EXPECT_TRUE(logger->IsConnected());
   EXPECT_EQ(RemotePref::Instance().AccessToken, "tok1");
@@ -59,6 +60,7 @@ TEST_F(TelemetryTest, LaterLaunchSendsTheStoredTokenAndCountAndTheSettings) {
   RemotePref::Instance().Save();
   RemotePref::Forget();
   NodeServer server;
+  ServerLogger::advertIdProvider = [] { return std::optional<std::string>("ad-1"); };
   ServerLogger::ApplyDeploymentSettings(
       {{"serverAddress", server.Url()}, {"appId", "9"}, {"userProperties", "level, country"}});
   auto* go = engine::GameObject::Create("Telemetry");
@@ -71,6 +73,7 @@ TEST_F(TelemetryTest, LaterLaunchSendsTheStoredTokenAndCountAndTheSettings) {
   EXPECT_EQ(cs["remoteConfigId"], 12);
   EXPECT_EQ(cs["appId"], 9);
   EXPECT_EQ(cs["properties"], Json::array({"level", "country"}));
+  EXPECT_EQ(cs["advertId"], "ad-1");
 }
 
 TEST_F(TelemetryTest, EventsWaitForTheFirstSessionIdAndGoOutOnce) {

@@ -34,6 +34,7 @@ struct TelemetryTest : ::testing::Test {
     Vantor::SocketConnection::defaultServerAddress = savedAddress;
     Vantor::ServerLogger::defaultAppId = 1;
     Vantor::ServerLogger::defaultUserProperties.reset();
+    Vantor::ServerLogger::advertIdProvider = nullptr;
   }
 
   // The client wakes (and connects, when autoConnect) as the object activates.
