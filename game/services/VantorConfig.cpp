@@ -1,11 +1,5 @@
 #include "game/services/VantorConfig.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "engine/io/Json.h"
-#include "engine/io/Log.h"
-#include "engine/io/Resources.h"
 #include "engine/scene/Prefab.h"
 
 namespace Vantor {
@@ -24,39 +18,6 @@ bool IsKey(const std::string& key) {
   return false;
 }
 
-bool LoadJsonText(const std::string& text, const std::string& where, std::string& error) {
-  engine::Json j;
-  try {
-    j = engine::Json::parse(text);
-  } catch (const std::exception& e) {
-    error = where + " is not valid JSON: " + e.what();
-    return false;
-  }
-  if (!j.is_object()) {
-    error = where + " must be a JSON object of setting name to text";
-    return false;
-  }
-  std::string problems;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    if (!k.empty() && k[0] == '_') continue;  // comment
-    if (!IsKey(k)) {
-      problems += (problems.empty() ? "" : "; ") + k + " is not a deployment setting";
-      continue;
-    }
-    if (!it->is_string()) {
-      problems += (problems.empty() ? "" : "; ") + k + " must be a text";
-      continue;
-    }
-    Settings()[k] = it->get<std::string>();
-  }
-  if (!problems.empty()) {
-    error = where + ": " + problems;
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 const std::vector<std::string>& VantorConfig::Keys() {
@@ -71,20 +32,6 @@ const std::vector<std::string>& VantorConfig::Keys() {
                                                 "ADJUST_EVENT_TOKEN_SHOW_REWARDED",
                                                 "ADJUST_EVENT_TOKEN_COMPLETE_REWARDED"};
   return keys;
-}
-
-bool VantorConfig::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;  // no deployment file: built-in values
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return LoadJsonText(ss.str(), path, error);
-}
-
-bool VantorConfig::LoadDeployment(std::string& error) {
-  auto text = engine::Resources::LoadText("deploy.json");
-  if (!text) return true;
-  return LoadJsonText(*text, "deploy.json", error);
 }
 
 bool VantorConfig::Set(const std::string& key, const std::string& value) {

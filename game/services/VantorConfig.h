@@ -1,8 +1,9 @@
 #pragma once
 // Deployment settings of the ad, attribution and analytics services: SDK key, ad-unit ids,
 // tokens. None is written in code: the built-in values are empty, a deployment fills them in
-// data/deploy.json, and the command line (--set KEY=VALUE) overrides any of them. An empty
-// id means "no such unit"; the game runs without any of them.
+// data/deploy.json, and the command line (--set KEY=VALUE) overrides any of them (both read
+// by DeploymentSettings, which calls Set). An empty id means "no such unit"; the game runs
+// without any of them.
 //
 // The values live in one process-wide table that is filled before the first scene loads;
 // the VantorConfig component of the first scene copies it when it is created (and becomes
@@ -41,13 +42,7 @@ class VantorConfig : public engine::Component, public VantorConfigValues {
   // The setting names, in field order.
   static const std::vector<std::string>& Keys();
 
-  // Reads the deployment settings file: a JSON object of setting name to text. A missing
-  // file leaves the built-in values (not an error). False with a message for a file that is
-  // not such an object or names an unknown setting; the valid entries are still taken.
-  static bool LoadFile(const std::string& path, std::string& error);
-  // The same for the resource "deploy" (data/deploy.json) of the data folders.
-  static bool LoadDeployment(std::string& error);
-  // Overrides one setting (the app's --set). False for a name that is not a setting.
+  // Sets one setting (from the deployment file or --set). False for a name that is not one.
   static bool Set(const std::string& key, const std::string& value);
   // Back to the built-in values (tests).
   static void ResetToDefaults();

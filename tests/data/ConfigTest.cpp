@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "engine/io/Resources.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/VantorConfig.h"
 
@@ -50,55 +47,37 @@ TEST(RemoteConfigRecord, AValueThatDoesNotConvertIsRefused) {
 }
 
 struct DeploymentSettings : ::testing::Test {
-  std::filesystem::path dir;
   void SetUp() override {
+    engine::Engine::Instance().Reset();
     VantorConfig::ResetToDefaults();
-    dir = std::filesystem::temp_directory_path() / ("ts_deploy_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
   }
   void TearDown() override {
+    engine::Engine::Instance().Reset();
     VantorConfig::ResetToDefaults();
-    std::filesystem::remove_all(dir);
-  }
-  std::string File(const std::string& text) {
-    auto p = dir / "deploy.json";
-    std::ofstream(p) << text;
-    return p.string();
   }
 };
 
-TEST_F(DeploymentSettings, BuiltInValuesAreEmptyAndTheShippedFileKeepsThemSo) {
-  for (const auto& k : VantorConfig::Keys()) EXPECT_EQ(VantorConfig::Current().Get(k), "") << k;
-  engine::Resources::SetRoots({TS_SOURCE_DIR "/data"});
-  std::string error;
-  EXPECT_TRUE(VantorConfig::LoadDeployment(error)) << error;
-  for (const auto& k : VantorConfig::Keys()) EXPECT_EQ(VantorConfig::Current().Get(k), "") << k;
+TEST_F(DeploymentSettings, BuiltInValuesAreEmpty) {
   EXPECT_EQ(VantorConfig::Keys().size(), 10u);
+  for (const auto& k : VantorConfig::Keys()) EXPECT_EQ(VantorConfig::Current().Get(k), "") << k;
+  EXPECT_EQ(VantorConfig::Current().Get("NOT_A_SETTING"), "");
 }
 
-TEST_F(DeploymentSettings, FileThenCommandLineOverride) {
-  std::string error;
-  ASSERT_TRUE(VantorConfig::LoadFile(File(R"({"MAX_SDK_ID": "from-file", "MAX_REWARDED_ID": "r1", "_note": "x"})"),
-                                     error))
-      << error;
-  EXPECT_EQ(VantorConfig::Current().MAX_SDK_ID, "from-file");
-  EXPECT_TRUE(VantorConfig::Set("MAX_SDK_ID", "from-command-line"));
+TEST_F(DeploymentSettings, SettingsReachTheComponentBeforeAndAfterItExists) {
+  EXPECT_TRUE(VantorConfig::Set("MAX_SDK_ID", "key-1"));
   EXPECT_FALSE(VantorConfig::Set("MAX_SDK_KEY", "typo"));
-  EXPECT_EQ(VantorConfig::Current().MAX_SDK_ID, "from-command-line");
-  EXPECT_EQ(VantorConfig::Current().MAX_REWARDED_ID, "r1");
-  EXPECT_EQ(VantorConfig::Current().MAX_INTERSTITIAL_ID, "");
-}
+  EXPECT_EQ(VantorConfig::Current().MAX_SDK_ID, "key-1");
 
-TEST_F(DeploymentSettings, BadFilesAreReportedAndKeepWhatIsValid) {
-  std::string error;
-  EXPECT_TRUE(VantorConfig::LoadFile((dir / "absent.json").string(), error));  // no file: built-in values
-  EXPECT_FALSE(VantorConfig::LoadFile(File("{\"MAX_SDK_ID\": "), error));
-  EXPECT_NE(error.find("not valid JSON"), std::string::npos);
-  EXPECT_FALSE(VantorConfig::LoadFile(File("[1, 2]"), error));
-  error.clear();
-  EXPECT_FALSE(VantorConfig::LoadFile(File(R"({"ADJUST_APP_TOKEN": "t", "MAX_SDK": "k", "MAX_REWARDED_ID": 7})"), error));
-  EXPECT_NE(error.find("MAX_SDK is not a deployment setting"), std::string::npos) << error;
-  EXPECT_NE(error.find("MAX_REWARDED_ID must be a text"), std::string::npos) << error;
-  EXPECT_EQ(error.find("\"t\""), std::string::npos) << "values are never echoed";
-  EXPECT_EQ(VantorConfig::Current().ADJUST_APP_TOKEN, "t");
+  auto* go = engine::GameObject::Create("VantorConfig");
+  auto* c = go->AddComponent<VantorConfig>();
+  ASSERT_EQ(VantorConfig::INSTANCE, c);
+  EXPECT_EQ(c->MAX_SDK_ID, "key-1");
+  EXPECT_TRUE(VantorConfig::Set("MAX_REWARDED_ID", "r-2"));
+  EXPECT_EQ(c->MAX_REWARDED_ID, "r-2");
+  EXPECT_EQ(&VantorConfig::Current(), static_cast<const Vantor::VantorConfigValues*>(c));
+
+  engine::GameObject::Destroy(go);
+  engine::Engine::Instance().Tick(0.02f);  // destroys take effect at the end of the frame
+  EXPECT_EQ(VantorConfig::INSTANCE, nullptr);
+  EXPECT_EQ(VantorConfig::Current().MAX_REWARDED_ID, "r-2");  // the settings outlive the component
 }
