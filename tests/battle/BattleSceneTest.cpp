@@ -22,7 +22,8 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-struct BattleSceneTest : ::testing::Test {
+// Completed stages before the battle: the tutorial stage, a generated stage and a generated boss.
+struct BattleSceneTest : ::testing::TestWithParam<int> {
   std::string dir;
   void SetUp() override {
     engine::Engine::Instance().Reset();
@@ -46,17 +47,21 @@ struct BattleSceneTest : ::testing::Test {
   }
 };
 
-TEST_F(BattleSceneTest, TheFirstStageIsWonThroughTheHerosTargetSearch) {
+TEST_P(BattleSceneTest, TheStageIsWonThroughTheHerosTargetSearch) {
+  const int completed = GetParam();
   GamePlayController* game = GamePlayController::Instance();
   ASSERT_NE(game, nullptr);
   ASSERT_TRUE(game->arena) << "an arena is placed when the scene opens";
-  ASSERT_EQ(GameData::userData.levelCampaginComplete, 0);
+  GameData::userData.levelCampaginComplete = completed;
+  GameData::Instance()->isTutorial = completed == 0;
   game->weaponCurrent = WeaponEnum::KATANA;
   game->GameStart();
   ASSERT_EQ(GamePlayController::_state, GameState::PLAYING);
+  EXPECT_EQ(game->isStageBoss, (completed + 1) % 10 == 0);
   Hero* hero = game->_heroController->hero.get();
   ASSERT_NE(hero, nullptr);
   EXPECT_EQ(hero->transform()->position(), game->GetPositionSpawn(7));
+  hero->data->hp = 1e9f;  // this test is about the turns, not the fight
 
   int kills = 0;
   std::set<int> turnsSeen;
@@ -74,13 +79,14 @@ TEST_F(BattleSceneTest, TheFirstStageIsWonThroughTheHerosTargetSearch) {
     }
     RunFrames(1, kDt);
   }
-  ASSERT_TRUE(game->isEndgame) << "stage 1 not won in a minute of game time; turn " << game->turnCount << ", kills " << kills;
+  ASSERT_TRUE(game->isEndgame) << "stage " << completed + 1 << " not won in a minute of game time; turn " << game->turnCount << ", kills " << kills;
   EXPECT_EQ(static_cast<int>(turnsSeen.size()), static_cast<int>(game->_stage->turns.size()));
   int monsters = 0;
   for (auto& t : game->_stage->turns) monsters += static_cast<int>(t->monsters.size());
   EXPECT_EQ(kills, monsters);
-  EXPECT_EQ(GameData::userData.levelCampaginComplete, 1);
-  EXPECT_FALSE(hero->IsDie()) << "the hero takes no damage in the first stage";
+  EXPECT_EQ(GameData::userData.levelCampaginComplete, completed + 1);
+  EXPECT_FALSE(hero->IsDie());
+  if (completed == 0) EXPECT_EQ(hero->data->hp, 1e9f) << "the hero takes no damage in the first stage";
 
   RunFrames(150, kDt);
   auto* top = UIManager::Instance()->TopUI();
@@ -89,5 +95,7 @@ TEST_F(BattleSceneTest, TheFirstStageIsWonThroughTheHerosTargetSearch) {
   ASSERT_NE(endgame, nullptr) << "the end screen opens two seconds after the win";
   EXPECT_EQ(endgame->goldDefault, static_cast<float>(GameData::GetGoldBonusStage())) << "the win's reward";
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, BattleSceneTest, ::testing::Values(0, 22, 29));
 
 }  // namespace
