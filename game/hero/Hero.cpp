@@ -152,6 +152,7 @@ void Hero::FindMonsterTarget() {
 }
 
 void Hero::Attacked(float atkDamage) {
+  if (!data) return;  // a model not yet in a battle
   if (GameData::userData.levelCampaginComplete == 0 || isImmortal || isCheckingRevive || isDead) return;
   data->hp -= atkDamage;
   auto& links = HeroBattleLinks::Get();
