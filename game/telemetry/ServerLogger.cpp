@@ -44,12 +44,20 @@ std::vector<std::string> SplitComma(const std::string& s) {
 }  // namespace
 
 void ServerLogger::ApplyDeploymentSettings(const std::map<std::string, std::string>& settings) {
-  if (auto it = settings.find("serverAddress"); it != settings.end()) defaultServerAddress = it->second;
+  if (auto it = settings.find("serverAddress"); it != settings.end()) {
+    defaultServerAddress = it->second;
+    if (it->second.empty()) engine::log::Warn("setting serverAddress is empty: no telemetry this run");
+  }
   if (auto it = settings.find("appId"); it != settings.end()) {
     if (auto v = ParseInt(it->second)) defaultAppId = *v;
     else engine::log::Error("setting appId must be an integer, got \"" + it->second + "\"");
   }
-  if (auto it = settings.find("userProperties"); it != settings.end()) defaultUserProperties = SplitComma(it->second);
+  if (auto it = settings.find("userProperties"); it != settings.end()) {
+    // No names means none, sent as null like the unset setting.
+    auto names = SplitComma(it->second);
+    if (names.empty()) defaultUserProperties.reset();
+    else defaultUserProperties = std::move(names);
+  }
 }
 
 ServerLogger::~ServerLogger() {

@@ -37,7 +37,8 @@ class ServerLogger : public SocketConnection, public ILogger {
  public:
   static inline ServerLogger* Instance = nullptr;
 
-  // Deployment settings: serverAddress, appId and userProperties (comma-separated names).
+  // Deployment settings: serverAddress, appId and userProperties (comma-separated names; empty
+  // means none).
   // Applied to clients created afterwards; unknown keys are ignored, a bad appId is logged.
   static void ApplyDeploymentSettings(const std::map<std::string, std::string>& settings);
   static inline int32_t defaultAppId = 1;

@@ -76,6 +76,16 @@ TEST_F(TelemetryTest, LaterLaunchSendsTheStoredTokenAndCountAndTheSettings) {
   EXPECT_EQ(cs["advertId"], "ad-1");
 }
 
+TEST_F(TelemetryTest, DeploymentSettingsTable) {
+  ServerLogger::ApplyDeploymentSettings({{"appId", "x7"}, {"userProperties", " , "}});
+  EXPECT_EQ(ServerLogger::defaultAppId, 1) << "a bad appId keeps the previous value";
+  EXPECT_TRUE(Logged("setting appId must be an integer"));
+  EXPECT_FALSE(ServerLogger::defaultUserProperties) << "no names is none (null on the wire)";
+  ServerLogger::ApplyDeploymentSettings({{"appId", " 12 "}, {"userProperties", "a,b"}});
+  EXPECT_EQ(ServerLogger::defaultAppId, 12);
+  EXPECT_EQ(ServerLogger::defaultUserProperties, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(TelemetryTest, EventsWaitForTheFirstSessionIdAndGoOutOnce) {
   NodeServer server;
   auto* logger = MakeLogger(server.Url());
