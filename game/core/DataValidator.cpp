@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/io/Resources.h"
 #include "game/core/EnumNames.h"
 #include "game/core/StaticDataReader.h"
 #include "game/core/StaticGameData.h"
@@ -54,6 +55,14 @@ class Checker {
   void NotEmpty(const std::string& file, const std::string& field, const std::string& v, const char* why) {
     if (v.empty()) Add(file, field, why);
   }
+  // A prefab or material the game instantiates or loads by this path: missing, it would
+  // fail only when a battle or the shop reaches it.
+  void Exists(const std::string& file, const std::string& field, const std::string& path, const char* why) {
+    if (path.empty()) return Add(file, field, why);
+    if (!engine::Resources::IsSafePath(path))
+      return Add(file, field, "\"" + path + "\" is not a resource path inside the data folder");
+    if (!engine::Resources::FindFile(path)) Add(file, field, "no asset \"" + path + "\" in the data folders");
+  }
   static std::string Num(float v) {
     std::string s = std::to_string(v);
     while (s.size() > 1 && s.back() == '0') s.pop_back();
@@ -99,7 +108,7 @@ class Checker {
       Track(f, "costBaseCritX", h.costBaseCritX, "nCritX", h.nCritX);
       Track(f, "costBaseHp", h.costBaseHp, "nHp", h.nHp);
     }
-    if (sorted.size() >= 2) NotEmpty(sorted[1]->file, "model", sorted[1]->record.model, "entry 1 supplies the hero model");
+    if (sorted.size() >= 2) Exists(sorted[1]->file, "model", sorted[1]->record.model, "entry 1 supplies the hero model");
   }
 
   void Weapons(const std::vector<ReadAsset<WeaponData>>& weapons) {
@@ -193,9 +202,9 @@ class Checker {
       if (it.record.priceVideo < 0) Add(it.file, "priceVideo", "cannot be negative");
       NotEmpty(it.file, "iconItem", it.record.iconItem, "the shop shows this picture");
       if constexpr (std::is_same_v<T, SkinShopData>)
-        NotEmpty(it.file, "skin", it.record.skin, "the material of the hero body is needed");
+        Exists(it.file, "skin", it.record.skin, "the material of the hero body is needed");
       else
-        NotEmpty(it.file, "model", it.record.model, "the weapon model is needed");
+        Exists(it.file, "model", it.record.model, "the weapon model is needed");
     }
   }
 };

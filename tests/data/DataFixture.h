@@ -26,6 +26,8 @@ struct CatalogueCopy : ::testing::Test {
       if (e.path().filename() == "Stages") continue;  // not a catalogue of these loaders
       fs::copy(e.path(), root / "ScritpableObject" / e.path().filename(), fs::copy_options::recursive);
     }
+    // The prefabs and materials the catalogues name.
+    fs::copy(fs::path(TS_SOURCE_DIR) / "data" / "Heroes", root / "Heroes", fs::copy_options::recursive);
     engine::Resources::SetRoots({root.string()});
   }
   void TearDown() override {

@@ -116,6 +116,10 @@ const BrokenCase kCases[] = {
      "id", "not a member"},
     {"GloveMissing", Delete("Shop/Glove/Glove5.json"), "ScritpableObject/Shop/Glove", "id",
      "no asset for DEFAULT (5)"},
+    {"SkinMaterialMissing", Set("Shop/Skin/Skin2.json", "/skin", "Heroes/Skins/NoSuchSkin"),
+     "ScritpableObject/Shop/Skin/Skin2.json", "skin", "no asset \"Heroes/Skins/NoSuchSkin\""},
+    {"ModelOutsideTheData", Set("Shop/Glove/Glove1.json", "/model", "../../etc/passwd"),
+     "ScritpableObject/Shop/Glove/Glove1.json", "model", "not a resource path"},
     {"SwordWithoutModel", Set("Shop/Sword/Sword2.json", "/model", ""), "ScritpableObject/Shop/Sword/Sword2.json",
      "model", "weapon model"},
 };
