@@ -1,10 +1,11 @@
-// The real hero in the real battle: booted game, authored data, real monsters. Taps alone
-// (a dash then the combo) must clear the first turn of stage 2.
+// The real hero in the real battle: booted game, authored data, real monsters. Taps with
+// rolls and steps in between must bring monsters down, and no call may fail on the way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/Boot.h"
+#include "engine/io/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "game/battle/GamePlayController.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-TEST(BattleSmokeTest, TapsDashAndStrikeUntilMonstersFall) {
+TEST(BattleSmokeTest, GesturesBringMonstersDownWithoutFailures) {
   BootConfig c;
   c.dataDirs = DefaultDataDirs();
   c.saveDir = (std::filesystem::temp_directory_path() / ("ts-hero-smoke-" + std::to_string(::getpid()))).string();
@@ -42,10 +43,16 @@ TEST(BattleSmokeTest, TapsDashAndStrikeUntilMonstersFall) {
   HandAction* pad = HandAction::instance.get();
   ASSERT_NE(pad, nullptr);
   ASSERT_TRUE(pad->isEnable);
+  std::vector<std::string> failures;
+  int sink = engine::log::AddSink([&](engine::log::Level l, const std::string& m) {
+    if (l >= engine::log::Level::Error && m.find("exception") != std::string::npos) failures.push_back(m);
+  });
+  using A = HandAction::HAction;
+  const A gestures[] = {A::Click, A::Click, A::Left, A::Click, A::Click, A::Right, A::Up, A::Click, A::Down, A::Click};
   int kills = 0;
   std::vector<engine::Ref<MonsterBase>> seen;
   for (int frame = 0; frame < 60 * 40 && kills < 3; ++frame) {
-    if (frame % 6 == 0) pad->OnHandActionCallback.Invoke(HandAction::HAction::Click);
+    if (frame % 9 == 0) pad->OnHandActionCallback.Invoke(gestures[(frame / 9) % std::size(gestures)]);
     RunFrames(1, 1.f / 60.f);
     if (MonsterBase* t = hero->monsterTarget.get()) {
       bool known = false;
@@ -58,6 +65,8 @@ TEST(BattleSmokeTest, TapsDashAndStrikeUntilMonstersFall) {
   }
   EXPECT_GE(kills, 3) << "targets seen: " << seen.size() << ", hero at " << hero->transform()->position().x << ","
                       << hero->transform()->position().z;
+  engine::log::RemoveSink(sink);
+  EXPECT_TRUE(failures.empty()) << failures.front();
   Shutdown();
   std::filesystem::remove_all(c.saveDir);
 }
