@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include <stb/stb_image.h>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/Register.h"
 #include "engine/io/Log.h"
@@ -12,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Register.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sky.h"
 #include "engine/render/WorldUI.h"
 #include "engine/scene/Engine.h"
@@ -291,6 +294,35 @@ std::vector<Shot> StandardShots() {
       {"boss-hungry-demons", 3, 2, {102}, 0, 4},
       {"boss-poison-worm", 4, 3, {103}, 1, 6},
   };
+}
+
+bool ContactSheet(const std::vector<std::string>& pngs, const std::string& out, int columns) {
+  if (pngs.empty() || columns < 1) return false;
+  int tw = 0, th = 0;
+  std::vector<uint8_t> sheet;
+  int rows = (static_cast<int>(pngs.size()) + columns - 1) / columns;
+  for (size_t i = 0; i < pngs.size(); ++i) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* img = stbi_load(pngs[i].c_str(), &w, &h, &n, 4);
+    if (!img) {
+      engine::log::Errorf("contact sheet: cannot read {}", pngs[i]);
+      return false;
+    }
+    if (sheet.empty()) {
+      tw = w / 2, th = h / 2;
+      sheet.assign(static_cast<size_t>(tw) * columns * th * rows * 4, 40);
+    }
+    int ox = (static_cast<int>(i) % columns) * tw, oy = (static_cast<int>(i) / columns) * th;
+    for (int y = 0; y < th && 2 * y + 1 < h; ++y)
+      for (int x = 0; x < tw && 2 * x + 1 < w; ++x)
+        for (int c = 0; c < 4; ++c) {
+          int sum = 0;
+          for (int k = 0; k < 4; ++k) sum += img[((static_cast<size_t>(2 * y + k / 2) * w) + 2 * x + k % 2) * 4 + c];
+          sheet[((static_cast<size_t>(oy + y) * tw * columns) + ox + x) * 4 + c] = static_cast<uint8_t>(sum / 4);
+        }
+    stbi_image_free(img);
+  }
+  return render::WritePng(out, tw * columns, th * rows, sheet);
 }
 
 }  // namespace staging

@@ -45,4 +45,8 @@ void BuildCrowd(int arena, int monsters, const CameraFraming& framing, unsigned 
 // The standard set: a battle on each arena and each boss.
 std::vector<Shot> StandardShots();
 
+// Writes the pictures at half size on one sheet, `columns` to a row. False on a read or
+// write error (logged).
+bool ContactSheet(const std::vector<std::string>& pngs, const std::string& out, int columns);
+
 }  // namespace staging

@@ -69,13 +69,7 @@ int main(int argc, char** argv) {
   }
   int failed = 0;
   unsigned seed = 7;
-  // All pictures at half size on one sheet, five to a row, for a quick look.
-  const int cols = 5, tw = w / 2, th = h / 2;
-  const int count = static_cast<int>(staging::StandardShots().size());
-  const int rows = (count + cols - 1) / cols;
-  std::vector<uint8_t> sheet(static_cast<size_t>(tw) * cols * th * rows * 4, 40);
-  std::vector<uint8_t> px;
-  int index = 0;
+  std::vector<std::string> files;
   for (const auto& shot : staging::StandardShots()) {
     engine::Engine::Instance().Reset();
     try {
@@ -95,19 +89,9 @@ int main(int argc, char** argv) {
       std::printf("%s\n", file.c_str());
     else
       ++failed;
-    if (window.renderer()->ReadPixels(px)) {
-      int ox = (index % cols) * tw, oy = (index / cols) * th;
-      for (int y = 0; y < th; ++y)
-        for (int x = 0; x < tw; ++x)
-          for (int c = 0; c < 4; ++c) {
-            int sum = 0;
-            for (int k = 0; k < 4; ++k) sum += px[((static_cast<size_t>(2 * y + k / 2) * w) + 2 * x + k % 2) * 4 + c];
-            sheet[((static_cast<size_t>(oy + y) * tw * cols) + ox + x) * 4 + c] = static_cast<uint8_t>(sum / 4);
-          }
-    }
-    ++index;
+    files.push_back(file);
   }
-  engine::render::WritePng(out + "/contact-sheet.png", tw * cols, th * rows, sheet);
+  if (!staging::ContactSheet(files, out + "/contact-sheet.png", 5)) ++failed;
   engine::Engine::Instance().Reset();
   return failed ? 1 : 0;
 }

@@ -1,0 +1,147 @@
+// battle-shots-real: pictures of real battles. The game boots headless with offscreen GL and
+// plays: each arena at a mid stage and each boss stage, the hero tapping to strike and now and
+// then rolling, and pictures are taken a few seconds into the fight.
+//   battle-shots-real --out DIR [--seconds 4,7,10]
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Boot.h"
+#include "engine/io/Log.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Time.h"
+#include "game/battle/GamePlayController.h"
+#include "game/core/GameData.h"
+#include "game/ui/HomeManager.h"
+#include "tools/battle-shots/Staging.h"
+
+namespace {
+
+struct RealShot {
+  std::string name;
+  int arena, stage;
+  WeaponEnum weapon;
+};
+
+void Frames(engine::render::Window& w, int n, int& frame) {
+  auto& eng = engine::Engine::Instance();
+  for (int i = 0; i < n; ++i, ++frame) {
+    // A player who keeps tapping, with a roll every few seconds.
+    if (frame % 14 == 0) engine::Input::PushKey({engine::Key::Tap, true});
+    if (frame % 14 == 3) engine::Input::PushKey({engine::Key::Tap, false});
+    if (frame % 150 == 75) engine::Input::PushKey({frame % 300 < 150 ? engine::Key::Left : engine::Key::Right, true});
+    if (frame % 150 == 78) engine::Input::PushKey({frame % 300 < 150 ? engine::Key::Left : engine::Key::Right, false});
+    eng.Tick(1.f / 60.f);
+    w.Present();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out = "shots-real";
+  std::vector<float> seconds = {4.f, 7.f, 10.f};
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--out" && i + 1 < argc) {
+      out = argv[++i];
+    } else if (a == "--seconds" && i + 1 < argc) {
+      seconds.clear();
+      std::stringstream ss(argv[++i]);
+      std::string item;
+      while (std::getline(ss, item, ',')) {
+        float s = std::strtof(item.c_str(), nullptr);
+        if (!(s > 0.f) || s > 120.f) {
+          std::fprintf(stderr, "--seconds expects times in 0..120, e.g. 4,7,10\n");
+          return 2;
+        }
+        seconds.push_back(s);
+      }
+    } else {
+      std::fprintf(stderr, "usage: battle-shots-real --out DIR [--seconds 4,7,10]\n");
+      return a == "--help" ? 0 : 2;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  BootConfig cfg;
+  cfg.dataDirs = DefaultDataDirs();
+  cfg.saveDir = out + "/save";
+  cfg.headless = true;
+  cfg.developer = true;  // videos count as watched: power-ups and revives do not stop the fight
+  cfg.seed = 11;
+  cfg.logToFile = false;
+  cfg.logLevel = "warn";
+  std::string error;
+  if (!Boot(cfg, error)) {
+    std::fprintf(stderr, "battle-shots-real: %s\n", error.c_str());
+    return 1;
+  }
+  engine::render::Window window;
+  engine::render::WindowOptions wo;
+  wo.headless = true;
+  if (!window.Create(wo)) {
+    std::fprintf(stderr, "battle-shots-real: no offscreen GL\n");
+    return 1;
+  }
+  const std::vector<RealShot> shots = {
+      {"real-arena1", 1, 6, WeaponEnum::GLOVES},  {"real-arena2", 2, 8, WeaponEnum::KATANA},
+      {"real-arena3", 3, 12, WeaponEnum::AXE},    {"real-arena4", 4, 15, WeaponEnum::KATANA},
+      {"real-arena5", 5, 18, WeaponEnum::GLOVES}, {"real-boss10", 1, 10, WeaponEnum::KATANA},
+      {"real-boss20", 2, 20, WeaponEnum::AXE},    {"real-boss30", 3, 30, WeaponEnum::GLOVES},
+      {"real-boss40", 4, 40, WeaponEnum::KATANA},
+  };
+  auto& eng = engine::Engine::Instance();
+  int frame = 0, failed = 0;
+  std::vector<std::string> files;
+  // The splash brings up the data hub and the surviving managers, then opens "Game".
+  for (int i = 0; i < 1200 && eng.activeSceneName() != "Game"; ++i) Frames(window, 1, frame);
+  if (eng.activeSceneName() != "Game") {
+    std::fprintf(stderr, "battle-shots-real: the splash never opened the Game scene\n");
+    return 1;
+  }
+  for (const auto& s : shots) {
+    eng.LoadScene("Game");
+    engine::Time::timeScale = 1.f;
+    Frames(window, 10, frame);
+    auto* gp = GamePlayController::Instance();
+    HomeManager* home = HomeManager::Instance.get();
+    if (!gp || !home) {
+      std::fprintf(stderr, "%s: the Game scene has no battle controller or home screen\n", s.name.c_str());
+      ++failed;
+      continue;
+    }
+    GameData::userData.levelCampaginComplete = s.stage - 1;
+    gp->LoadArena(s.arena);
+    gp->weaponCurrent = s.weapon;
+    try {
+      home->PlayGame();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", s.name.c_str(), e.what());
+      ++failed;
+      continue;
+    }
+    float t = 0.f;
+    for (size_t k = 0; k < seconds.size(); ++k) {
+      int n = static_cast<int>((seconds[k] - t) * 60.f);
+      Frames(window, n, frame);
+      t = seconds[k];
+      std::string file = out + "/" + s.name + "-" + std::to_string(k + 1) + ".png";
+      if (window.Screenshot(file)) {
+        std::printf("%s\n", file.c_str());
+        files.push_back(file);
+      } else {
+        ++failed;
+      }
+    }
+  }
+  if (!files.empty() && !staging::ContactSheet(files, out + "/contact-sheet.png", static_cast<int>(seconds.size()) * 3))
+    ++failed;
+  Shutdown();
+  window.Destroy();
+  return failed ? 1 : 0;
+}
