@@ -3,18 +3,26 @@
 #include "engine/io/Log.h"
 #include "game/audio/SoundController.h"
 #include "game/core/GameData.h"
+#include "game/services/VantorAdsSdk.h"
+#include "game/services/VantorSdk.h"
+#include "game/services/VantorAdsSdk.h"
+#include "game/services/VantorSdk.h"
 
 namespace UiServices {
 
-static void DefaultRewarded(RewardCallback cb, int, int, const std::string& placement) {
-  bool watched = GameData::isDeverloper;
-  engine::log::Debugf("rewarded video '{}': {}", placement, watched ? "skipped as watched" : "no video ready");
-  if (cb) cb(watched);
+// Developer mode skips every rewarded video as if watched; otherwise the ads facade, which
+// always calls back.
+static void DefaultRewarded(RewardCallback cb, int atMode, int atLevel, const std::string& placement) {
+  if (GameData::isDeverloper) {
+    engine::log::Debugf("rewarded video '{}': skipped as watched", placement);
+    if (cb) cb(true);
+    return;
+  }
+  Vantor::VantorAdsSdk::ShowRewarded(std::move(cb), atMode, atLevel, placement);
 }
 
-static bool DefaultInterstitial(ClosedCallback cb, int, int, const std::string&) {
-  if (cb) cb();
-  return false;
+static bool DefaultInterstitial(ClosedCallback cb, int atMode, int atLevel, const std::string& placement) {
+  return Vantor::VantorAdsSdk::ShowInterstitial(std::move(cb), atMode, atLevel, placement);
 }
 
 void ResetAds() {
@@ -32,7 +40,10 @@ bool ShowInterstitial(ClosedCallback onClosed, int atMode, int atLevel, const st
   return interstitial(std::move(onClosed), atMode, atLevel, placement);
 }
 
-void LogPlay(int mode, int level, int result) { engine::log::Debugf("play end: mode {} level {} result {}", mode, level, result); }
+void LogPlay(int mode, int level, int result) {
+  Vantor::VantorSdk::LogPlay(mode, level,
+                             result == 1 ? Vantor::GameLoggerLevelPlayState::WIN : Vantor::GameLoggerLevelPlayState::LOSE);
+}
 
 void SetupMusic(bool isOff) {
   GameData::userData.isOffMusic = isOff;

@@ -1,10 +1,8 @@
 #pragma once
-// The calls the screens make into services whose facades are not part of the game yet:
-// rewarded videos and interstitials (the ads facade's contract: it always calls back, with
-// false or at once when no ad is shown), the end-of-play log, and the music and sound
-// switches. Until the facades exist, videos answer "not watched" at once (in developer
-// mode "watched") and interstitials close at once. Tests replace `rewarded` and
-// `interstitial` to play the ad outcomes.
+// The calls the screens make into the services: rewarded videos and interstitials through the
+// ads facade (it always calls back, with false or at once when no ad is shown; developer mode
+// counts every video as watched), the end-of-play log, and the music and sound switches.
+// Tests replace `rewarded` and `interstitial` to play the ad outcomes.
 #include <functional>
 #include <string>
 
@@ -18,7 +16,7 @@ inline std::function<bool(ClosedCallback, int atMode, int atLevel, const std::st
 
 void ShowRewarded(RewardCallback onReward, int atMode, int atLevel, const std::string& placement);
 bool ShowInterstitial(ClosedCallback onClosed, int atMode, int atLevel, const std::string& placement);
-// Restores the built-in behaviour described above.
+// Restores the facade-backed behaviour.
 void ResetAds();
 
 // End of a play: mode, level, result (1 win, 2 loss).
