@@ -8,6 +8,7 @@
 #include "engine/scene/Time.h"
 #include "game/battle/ArenaMap.h"
 #include "game/battle/BattleLinks.h"
+#include "game/battle/CameraController.h"
 #include "game/battle/MonsterController.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/Extensions.h"
@@ -74,6 +75,7 @@ void GamePlayController::Start() {
   // Scene objects of the other prefabs exist once the whole scene is built.
   if (!camareUI) camareUI = FindSceneObject(camareUIName_);
   if (!objHeroLobby) objHeroLobby = FindSceneObject(objHeroLobbyName_);
+  if (!_cameraController) _cameraController = CameraController::instance.get();
   if (randomArena_) {
     int n = engine::Random::Range(1, kArenaCount + 1);
     try {

@@ -19,6 +19,7 @@
 #include "game/core/GameEnums.h"
 #include "game/core/PowerUpData.h"
 
+class CameraController;
 class HeroController;
 class MonsterController;
 
@@ -36,6 +37,7 @@ class GamePlayController : public engine::Component {
   // Set with the scene.
   engine::Ref<HeroController> _heroController;
   engine::Ref<MonsterController> _monsterController;
+  engine::Ref<CameraController> _cameraController;  // the scene's battle camera, found when the battle opens
   engine::Ref<engine::GameObject> camareUI;
   engine::Ref<engine::GameObject> objHeroLobby;
   std::vector<glm::vec3> posSpawns;  // entry 7 is the hero's start; replaced by the arena's own
