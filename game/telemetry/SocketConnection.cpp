@@ -91,6 +91,8 @@ void SocketConnection::OnDestroy() {
   }
 }
 
+void SocketConnection::CloseOrphanedConnections() { Orphans().clear(); }
+
 void SocketConnection::InitConnection() {
   EnsureNetworkPump();
   engine::net::SocketIoOptions options = connectionOptions;

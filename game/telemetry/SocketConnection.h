@@ -95,6 +95,9 @@ class SocketConnection : public engine::Component, public IEventReceiver {
   virtual void OnServerDisconnect(const std::string& reason);
   virtual void OnReconnect();
 
+  // Closes the connections whose component was destroyed without quitting (process end, tests).
+  static void CloseOrphanedConnections();
+
   void InitConnection();
   void Connect();
   void Disconnect();

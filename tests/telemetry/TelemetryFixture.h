@@ -27,7 +27,11 @@ struct TelemetryTest : ::testing::Test {
     savedAddress = Vantor::SocketConnection::defaultServerAddress;
   }
   void TearDown() override {
+    // Quitting, so every client closes its link instead of outliving the test.
+    engine::Application::quitRequested = true;
     engine::Engine::Instance().Reset();
+    engine::Application::quitRequested = false;
+    Vantor::SocketConnection::CloseOrphanedConnections();
     testing_net::PumpFor(std::chrono::milliseconds(20));
     engine::log::RemoveSink(sink);
     Vantor::RemotePref::Forget();
