@@ -1,6 +1,7 @@
 #include "app/Boot.h"
 
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/io/Log.h"
@@ -111,6 +112,30 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
 void RunFrames(long n, float dt) {
   auto& eng = engine::Engine::Instance();
   for (long i = 0; i < n && !engine::Application::quitRequested; ++i) eng.Tick(dt);
+}
+
+std::string WorldDigest() {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t n) {
+    auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  for (const auto& o : engine::Engine::Instance().objects()) {
+    mix(o->name().data(), o->name().size());
+    bool active = o->activeInHierarchy();
+    mix(&active, 1);
+    glm::vec3 p = o->transform()->position();
+    glm::quat q = o->transform()->rotation();
+    // Rounded, so the fingerprint names a state rather than the last bit of a float.
+    int32_t v[7] = {static_cast<int32_t>(std::lround(p.x * 1000)), static_cast<int32_t>(std::lround(p.y * 1000)),
+                    static_cast<int32_t>(std::lround(p.z * 1000)), static_cast<int32_t>(std::lround(q.w * 1000)),
+                    static_cast<int32_t>(std::lround(q.x * 1000)), static_cast<int32_t>(std::lround(q.y * 1000)),
+                    static_cast<int32_t>(std::lround(q.z * 1000))};
+    mix(v, sizeof v);
+  }
+  auto r = engine::Random::state();
+  mix(&r, sizeof r);
+  return fmt::format("{:016x}", h);
 }
 
 void Shutdown() {

@@ -31,3 +31,6 @@ bool Boot(const BootConfig& config, std::string& error, int* exitCode = nullptr)
 // Runs n frames of dt seconds (headless pacing).
 void RunFrames(long n, float dt);
 void Shutdown();
+// A fingerprint of the world (every object's name, activity and pose, the random stream):
+// two runs with the same seed and input print the same one.
+std::string WorldDigest();

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
       engine::log::Infof("frame {}: {:.1f} s of game time, {} objects", i, engine::Time::time,
                          eng.objects().size());
   }
+  engine::log::Infof("after {:.1f} s of game time: world digest {}", engine::Time::time, WorldDigest());
   int rc = 0;
   if (!opt.screenshot.empty() && !window.Screenshot(opt.screenshot)) rc = 1;
   Shutdown();

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+namespace {
+struct Result {
+  int code;
+  std::string out;  // stdout and stderr
+};
+
+Result Turnstrike(const std::string& args) {
+  std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + TURNSTRIKE_BIN + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  Result r{-1, ""};
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string TempDir(const std::string& name) {
+  auto d = std::filesystem::temp_directory_path() / ("ts_app_" + name + "_" + std::to_string(getpid()));
+  std::filesystem::remove_all(d);
+  return d.string();
+}
+}  // namespace
+
+TEST(CommandLine, BadOptionsExitWithTwoAndSayWhy) {
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--bogus", "--bogus"},
+      {"--frames -3", "--frames"},
+      {"--log-level loud", "--log-level"},
+      {"--fixed-dt 0", "--fixed-dt"},
+      {"--set novalue", "KEY=VALUE"},
+      {"--headless --frames 1 --set notASetting=1 --save-dir /tmp", "not a deployment setting"},
+  };
+  for (const auto& c : cases) {
+    Result r = Turnstrike(c.args);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+  Result help = Turnstrike("--help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* opt : {"--headless", "--frames", "--fixed-dt", "--seed", "--data-dir", "--save-dir", "--log-level",
+                          "--developer", "--set"})
+    EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
+}
+
+TEST(CommandLine, HeadlessRunReachesTheGameSceneAndRepeatsWithTheSameSeed) {
+  std::regex digest("world digest ([0-9a-f]{16})");
+  std::string digests[2];
+  for (int i = 0; i < 2; ++i) {
+    std::string save = TempDir("run" + std::to_string(i));
+    Result r = Turnstrike("--headless --frames 600 --seed 42 --save-dir " + save);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("scene \"Game\" loaded"), std::string::npos) << r.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, digest)) << r.out;
+    digests[i] = m[1];
+    EXPECT_TRUE(std::filesystem::exists(save + "/settings.db"));
+  }
+  EXPECT_EQ(digests[0], digests[1]);
+}
+
+TEST(CommandLine, DesignerCommandsNeedNoWorld) {
+  Result ok = Turnstrike("--validate-data");
+  EXPECT_EQ(ok.code, 0) << ok.out;
+  Result stage = Turnstrike("--print-stage 25 --seed 7");
+  EXPECT_EQ(stage.code, 0) << stage.out;
+  EXPECT_NE(stage.out.find("{\"turns\":[{\"monsters\":[{\"id\":"), std::string::npos) << stage.out;
+  Result again = Turnstrike("--print-stage 25 --seed 7");
+  EXPECT_EQ(stage.out, again.out);
+  std::string empty = TempDir("nodata");
+  std::filesystem::create_directories(empty);
+  Result bad = Turnstrike("--validate-data --data-dir " + empty);
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_FALSE(bad.out.empty());
+}
