@@ -193,15 +193,35 @@ void MonsterBase::FixedUpdate() {
       t->SetRotation(monster_math::RotateTowards(t->rotation(), monster_math::LookRotation(flat),
                                                  360.f * engine::Time::deltaTime));
   }
-  if (curState == monster_move) MoveOnGround(direction * engine::Time::deltaTime * _data.moveSpeed);
+  if (curState == monster_move) MoveOnGround(direction * engine::Time::deltaTime * _data.moveSpeed, true);
 }
 
-void MonsterBase::MoveOnGround(const glm::vec3& displacement) {
+void MonsterBase::MoveOnGround(const glm::vec3& displacement, bool detour) {
   auto* t = transform();
-  if (_charactor)
-    _charactor->Move(displacement);
-  else
+  if (_charactor) {
+    const glm::vec3 before = t->position();
+    const int flags = _charactor->Move(displacement);
+    const float len = glm::length(displacement);
+    // Walking straight at the hero into a rock makes no progress at all (there is nothing to
+    // slide along head-on): turn aside, keeping the last side that worked, so the monster
+    // goes round instead of pushing forever.
+    if (detour && flags != engine::CharacterController::None && len > 1e-6f) {
+      const float progress = glm::dot(t->position() - before, displacement / len);
+      if (progress < 0.3f * len) {
+        for (float side : {detourSide_, -detourSide_}) {
+          const glm::vec3 aside = monster_math::TurnAboutUp(displacement, 80.f * side) * (1.f - progress / len);
+          const glm::vec3 from = t->position();
+          _charactor->Move(aside);
+          if (glm::length(t->position() - from) >= 0.3f * glm::length(aside)) {
+            detourSide_ = side;
+            break;
+          }
+        }
+      }
+    }
+  } else {
     t->Translate(displacement);
+  }
   glm::vec3 p = t->position();
   p.y = 0.f;
   t->SetPosition(p);

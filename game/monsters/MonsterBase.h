@@ -102,7 +102,11 @@ class MonsterBase : public engine::Component {
   // Turns to face the hero on the ground plane.
   void LookAtHero();
   // Moves the mover by a displacement and keeps the monster upright on the ground plane.
-  void MoveOnGround(const glm::vec3& displacement);
+  // With detour, a walk pressed head-on against arena geometry turns aside to go round it.
+  void MoveOnGround(const glm::vec3& displacement, bool detour = false);
   // Every monster's damage is the spawn's attack.
   float atk() const { return _data.atk; }
+
+ private:
+  float detourSide_ = 1.f;  // the side a blocked walk last went round on
 };

@@ -236,3 +236,19 @@ TEST_F(MonsterWorld, SkillArenaScalesZonesAndBoxesAndSetsTheFadeTime) {
   EXPECT_EQ(m->Box(0)->transform()->localScale, glm::vec3(3.f, 1.f, 6.f));
   EXPECT_NEAR(m->Zone(0)->GetComponent<MonsterZoneAttack>()->timeAlpha, 0.5f, 1e-6f);
 }
+
+TEST_F(MonsterWorld, AWalkBlockedHeadOnByARockGoesRoundIt) {
+  MakeHero({0, 0, 0});
+  auto* rock = engine::GameObject::Create("Rock");
+  rock->tag = "Map";
+  rock->transform()->SetPosition({0, 0.75f, 5});
+  rock->AddComponent<engine::BoxCollider>()->size = {1.5f, 1.5f, 1.5f};
+  auto* m = Spawn(MonsterJson("MonsterSkeleton"), {0, 0, 8}, Species());
+  bool reached = false;
+  for (int i = 0; i < 600 && !reached; ++i) {
+    Frames(1);
+    reached = m->curState == "attack1";
+  }
+  EXPECT_TRUE(reached);  // it came round the rock into reach
+  EXPECT_LT(m->transform()->position().z, 4.f);
+}

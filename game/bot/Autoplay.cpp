@@ -1,0 +1,201 @@
+#include "game/bot/Autoplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "engine/io/Log.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Input.h"
+#include "game/battle/GamePlayController.h"
+#include "game/core/GameData.h"
+#include "game/hero/Hero.h"
+#include "game/monsters/MonsterBase.h"
+#include "game/services/DesktopAdNetwork.h"
+
+namespace {
+
+// Follows one battle from its start to the next home screen.
+struct BattleWatch {
+  bool active = false;
+  bool ended = false;  // the end screen has been shown
+  double startTime = 0.0, endTime = 0.0;
+  bool wasDead = false, wasRevived = false;
+  StageReport r;
+
+  void Begin(int stage, int dodges) {
+    *this = BattleWatch();
+    active = true;
+    startTime = engine::Time::time;
+    const UserData& u = GameData::userData;
+    r.stage = stage;
+    r.goldBefore = u.gold;
+    r.levelAtk = u.levelAtkDamage;
+    r.levelAtkSpeed = u.levelAtkSpeed;
+    r.levelCrit = u.levelCrit;
+    r.levelHp = u.levelHp;
+    r.dodges = -dodges;
+  }
+  void Observe() {
+    auto& eng = engine::Engine::Instance();
+    if (Hero* h = eng.FindObjectOfType<Hero>()) {
+      if (h->isDead && !wasDead) ++r.deaths;
+      if (h->isRevived && !wasRevived) ++r.revives;
+      wasDead = h->isDead;
+      wasRevived = h->isRevived;
+    }
+    for (auto* m : eng.FindObjectsOfType<MonsterBase>()) {
+      if (m->monterType != MonsterType::Boss || m->curState.rfind("attack", 0) != 0) continue;
+      const std::string skill = m->curState.substr(0, 7);  // "attack1".."attack3"
+      if (std::find(r.bossSkills.begin(), r.bossSkills.end(), skill) == r.bossSkills.end()) r.bossSkills.push_back(skill);
+    }
+  }
+};
+
+}  // namespace
+
+engine::Json AutoplayReport::ToJson() const {
+  engine::Json stagesJson = engine::Json::array();
+  for (const StageReport& s : stages) {
+    stagesJson.push_back({{"stage", s.stage},
+                          {"result", s.result},
+                          {"gameTime", s.gameTime},
+                          {"deaths", s.deaths},
+                          {"revives", s.revives},
+                          {"goldBefore", s.goldBefore},
+                          {"goldAfter", s.goldAfter},
+                          {"upgrades",
+                           {{"atk", s.levelAtk}, {"atkSpeed", s.levelAtkSpeed}, {"crit", s.levelCrit}, {"hp", s.levelHp}}},
+                          {"dodges", s.dodges},
+                          {"bossSkills", s.bossSkills}});
+  }
+  return {{"stages", stagesJson}, {"won", won}, {"lost", lost}, {"unfinished", unfinished}, {"wallSeconds", wallSeconds}};
+}
+
+AutoplayReport PlayStages(const AutoplayOptions& o) {
+  AutoplayReport report;
+  const auto wallStart = std::chrono::steady_clock::now();
+  // Ad cards close themselves as soon as they may, like a patient player.
+  Vantor::DesktopAdNetwork::settings.autoClose = true;
+
+  AutoplayBot bot;
+  bot.policy = o.policy;
+  auto& eng = engine::Engine::Instance();
+  BattleWatch watch;
+  bool forced = false;
+  int attempts = 0, lastStage = -1;
+  const double maxSeconds = o.maxSecondsPerBattle;
+  // Frames without a battle (boot, lobby, screens) are bounded too.
+  long idleFrames = 0;
+  const long maxIdleFrames = static_cast<long>(120.0 / o.dt);
+
+  auto finish = [&](const std::string& result) {
+    watch.r.result = result;
+    watch.r.gameTime = (watch.ended ? watch.endTime : engine::Time::time) - watch.startTime;
+    watch.r.goldAfter = GameData::userData.gold;
+    watch.r.dodges += bot.dodges;
+    if (result == "win") ++report.won;
+    else if (result == "loss") ++report.lost;
+    else ++report.unfinished;
+    engine::log::Infof("autoplay: stage {} {} in {:.1f} s, deaths {}, gold {:.0f} -> {:.0f}", watch.r.stage, result,
+                       watch.r.gameTime, watch.r.deaths, watch.r.goldBefore, watch.r.goldAfter);
+    report.stages.push_back(watch.r);
+    watch.active = false;
+  };
+
+  while (!engine::Application::quitRequested) {
+    const int nextStage = GameData::userData.levelCampaginComplete + 1;
+    const bool inBattle = GamePlayController::_state == GameState::PLAYING;
+    // Between battles: stop when the range is done or a stage failed too often.
+    if (!watch.active && !inBattle) {
+      if (nextStage > o.stageTo) break;
+      if (!forced && o.startAtStageFrom && nextStage < o.stageFrom && GameData::Exists()) {
+        GameData::userData.levelCampaginComplete = o.stageFrom - 1;
+        GameData::SaveDataUser();
+        forced = true;
+        engine::log::Infof("autoplay: starting at stage {}", o.stageFrom);
+        continue;
+      }
+      if (nextStage == lastStage && attempts >= o.maxAttemptsPerStage) break;
+      if (++idleFrames > maxIdleFrames) {
+        engine::log::Errorf("autoplay: no battle started within {:.0f} s", 120.0);
+        break;
+      }
+    }
+    bot.Frame();
+    eng.Tick(o.dt);
+    if (o.traceEverySeconds > 0.f && std::fmod(engine::Time::unscaledTime, o.traceEverySeconds) < o.dt) {
+      Hero* h = eng.FindObjectOfType<Hero>();
+      int live = 0;
+      for (auto* m : eng.FindObjectsOfType<MonsterBase>()) live += m->isLive;
+      std::string extra = fmt::format(" timeScale={}", engine::Time::timeScale);
+      if (h && h->monsterTarget) {
+        MonsterBase* t = h->monsterTarget.get();
+        extra += fmt::format(" targetHp={:.0f} dist={:.2f} reach={:.2f} targetState={} heroAnim={}", t->hp,
+                            glm::distance(t->transform()->position(), h->transform()->position()), h->rangeAttackWithMonter,
+                            t->curState, h->nameAnimCurrent);
+        extra += fmt::format(" mspeed={} mpos=({:.2f},{:.2f},{:.2f}) dir=({:.2f},{:.2f}) dvkc={} hpos=({:.2f},{:.2f})", t->_data.moveSpeed,
+                             t->transform()->position().x, t->transform()->position().y, t->transform()->position().z,
+                             t->direction.x, t->direction.z, t->_data.dvkc, h->transform()->position().x, h->transform()->position().z);
+      }
+      engine::log::Infof("autoplay trace t={:.1f} scene={} screen={} state={} taps={} swipes={} hero={} hp={:.0f} target={} live={}{}",
+                         engine::Time::unscaledTime, eng.activeSceneName(), static_cast<int>(bot.screen()),
+                         static_cast<int>(GamePlayController::_state), bot.taps, bot.swipes, h ? "yes" : "no",
+                         h && h->data ? h->data->hp : -1.f, h && h->monsterTarget ? "yes" : "no", live, extra);
+    }
+
+    if (!watch.active && GamePlayController::_state == GameState::PLAYING) {
+      GamePlayController* gc = GamePlayController::Instance();
+      const int stage = gc ? gc->idStageLoad : nextStage;
+      attempts = stage == lastStage ? attempts + 1 : 1;
+      lastStage = stage;
+      watch.Begin(stage, bot.dodges);
+      idleFrames = 0;
+    }
+    if (watch.active) {
+      watch.Observe();
+      if (!watch.ended && bot.screen() == AutoplayBot::Screen::Endgame) {
+        watch.ended = true;
+        watch.endTime = engine::Time::time;
+      }
+      // The battle ends with the end screen's reload back to the home screen.
+      if (watch.ended && GamePlayController::_state != GameState::PLAYING) {
+        const bool won = GameData::userData.levelCampaginComplete >= watch.r.stage;
+        finish(won ? "win" : "loss");
+      } else if (engine::Time::time - watch.startTime > maxSeconds) {
+        finish("unfinished");
+        break;
+      }
+    }
+  }
+  if (watch.active) finish("unfinished");
+  report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (!o.reportFile.empty()) {
+    std::ofstream out(o.reportFile);
+    out << report.ToJson().dump(2) << "\n";
+    if (!out) engine::log::Errorf("autoplay: cannot write the report {}", o.reportFile);
+  }
+  return report;
+}
+
+int RunAutoplay(const AutoplayOptions& o) {
+  if (o.stageFrom < 1 || o.stageTo < o.stageFrom || o.dt <= 0.f) {
+    engine::log::Errorf("autoplay: bad stage range {}-{}", o.stageFrom, o.stageTo);
+    return 2;
+  }
+  AutoplayReport r = PlayStages(o);
+  if (!o.reportFile.empty()) {
+    std::ifstream check(o.reportFile);
+    if (!check) return 2;
+  }
+  const int wanted = o.stageTo - o.stageFrom + 1;
+  int wonInRange = 0;
+  for (const auto& s : r.stages)
+    if (s.result == "win" && s.stage >= o.stageFrom && s.stage <= o.stageTo) ++wonInRange;
+  return wonInRange >= wanted ? 0 : 1;
+}

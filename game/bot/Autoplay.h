@@ -1,0 +1,48 @@
+#pragma once
+// Plays stages A..B through the real lobby and screens with the autoplay bot, from the save
+// the game has loaded, and reports each battle. The game must already be booted (the app's
+// Boot) and its first scene requested; this only drives frames and the bot.
+#include <string>
+#include <vector>
+
+#include "engine/io/Json.h"
+#include "game/bot/AutoplayBot.h"
+
+struct AutoplayOptions {
+  int stageFrom = 1;
+  int stageTo = 1;
+  std::string reportFile;        // JSON report; none when empty
+  float dt = 1.f / 30.f;         // seconds of game time per frame
+  double maxSecondsPerBattle = 900.0;  // a battle that runs longer is abandoned
+  int maxAttemptsPerStage = 3;   // a lost stage is fought again, up to this many times
+  // When the save has not yet reached stageFrom, the run starts there anyway (the completed
+  // stage count of the save is raised to stageFrom - 1 before the first battle).
+  bool startAtStageFrom = true;
+  AutoplayPolicy policy;
+  float traceEverySeconds = 0.f;  // > 0: log what the bot sees this often (game time)
+};
+
+struct StageReport {
+  int stage = 0;
+  std::string result;  // "win", "loss" or "unfinished"
+  double gameTime = 0.0;  // seconds of battle, from the start to the end screen
+  int deaths = 0;
+  int revives = 0;
+  double goldBefore = 0.0, goldAfter = 0.0;
+  int levelAtk = 1, levelAtkSpeed = 1, levelCrit = 1, levelHp = 1;  // when the battle started
+  int dodges = 0;
+  std::vector<std::string> bossSkills;  // attack animations a boss played, in order of first use
+};
+
+struct AutoplayReport {
+  std::vector<StageReport> stages;
+  int won = 0, lost = 0, unfinished = 0;
+  double wallSeconds = 0.0;
+  engine::Json ToJson() const;
+};
+
+// The run itself; the returned report is also written to options.reportFile when given.
+AutoplayReport PlayStages(const AutoplayOptions& options);
+// Command form: 0 when every stage of A..B was won, 1 when some were not, 2 on bad options
+// or a report that could not be written.
+int RunAutoplay(const AutoplayOptions& options);

@@ -1,0 +1,198 @@
+#include "game/bot/AutoplayBot.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "game/battle/GamePlayController.h"
+#include "game/core/GameData.h"
+#include "game/core/StaticGameData.h"
+#include "game/hero/HandAction.h"
+#include "game/hero/Hero.h"
+#include "game/monsters/MonsterBase.h"
+#include "game/ui/HomeManager.h"
+
+namespace {
+constexpr float kReferenceHeight = 1920.f;  // the pad's units
+constexpr float kClickPause = 0.35f;        // screens animate in and out
+
+bool Within(engine::GameObject* g, engine::GameObject* root) {
+  return g && root && (g == root || g->transform()->IsChildOf(root->transform()));
+}
+
+// The centre of a button where a tap reaches it (nothing drawn over it), if it is shown.
+std::optional<glm::vec2> TapPoint(engine::GameObject* bt) {
+  if (!bt || !bt->activeInHierarchy()) return std::nullopt;
+  auto& ui = engine::ui::UISystem::Instance();
+  if (auto* sel = bt->GetComponent<engine::ui::Selectable>(); sel && !sel->interactable) return std::nullopt;
+  for (const auto& item : ui.DisplayList()) {
+    if (!Within(item.graphic->gameObject(), bt) || item.alpha < 0.5f) continue;
+    const glm::vec2 c = item.pixels.center();
+    if (Within(ui.Raycast(c), bt)) return c;
+  }
+  return std::nullopt;
+}
+
+engine::GameObject* ScreenRoot(const std::string& key) {
+  engine::GameObject* g = engine::GameObject::Find(key);
+  return g && g->activeInHierarchy() ? g : nullptr;
+}
+}  // namespace
+
+float AutoplayBot::now() const { return static_cast<float>(engine::Time::unscaledTime); }
+
+bool AutoplayBot::Click(engine::GameObject* button, const std::string& label) {
+  auto p = TapPoint(button);
+  if (!p) return false;
+  pointer_.Tap(*p);
+  clicks.push_back(label);
+  busyUntil_ = now() + kClickPause;
+  return true;
+}
+
+bool AutoplayBot::ClickIn(const std::string& key, const std::string& name) {
+  engine::GameObject* root = ScreenRoot(key);
+  if (!root) return false;
+  engine::Transform* t = root->transform()->FindDeep(name);
+  return t && Click(t->gameObject(), key + "/" + name);
+}
+
+AutoplayBot::Screen AutoplayBot::Look() {
+  if (ScreenRoot("ui_revive")) return Screen::Revive;
+  if (ScreenRoot("ui_endgame")) return Screen::Endgame;
+  if (ScreenRoot("ui_powerup")) return Screen::PowerUp;
+  if (ScreenRoot("ui_prepare_battle")) return Screen::Prepare;
+  HomeManager* home = HomeManager::Instance.get();
+  if (home && home->btPlay && TapPoint(home->btPlay->gameObject())) return Screen::Home;
+  if (GamePlayController::_state == GameState::PLAYING && sense_.Read()) return Screen::Battle;
+  return Screen::None;
+}
+
+void AutoplayBot::Frame() {
+  pointer_.Flush();
+  if (!pointer_.idle() || now() < busyUntil_) return;
+  screen_ = Look();
+  switch (screen_) {
+    case Screen::Revive:
+      ClickIn("ui_revive", policy.takeRevive ? "btRevive" : "btNo");
+      break;
+    case Screen::Endgame:
+      ClickIn("ui_endgame", policy.watchEndVideo ? "btWatchVideo" : "btNo");
+      break;
+    case Screen::PowerUp: {
+      bool took = false;
+      if (policy.takePowerUps)
+        for (const char* n : {"btATK_RATE", "btATK_SPEED", "btCRIT_RATE", "btDASH_RANGER_RATE", "btHP_MAX", "btHP"})
+          if ((took = ClickIn("ui_powerup", n))) break;
+      if (!took) ClickIn("ui_powerup", "btNo");
+      break;
+    }
+    case Screen::Prepare: {
+      static const char* names[] = {"btUsePunch", "btUseKatana", "btUseHammer"};
+      const int w = policy.weapon;
+      if (w < 0 || w > 2 || !ClickIn("ui_prepare_battle", names[w])) ClickIn("ui_prepare_battle", "btNothanks");
+      break;
+    }
+    case Screen::Home:
+      if (policy.buyUpgrades && BuyOneUpgrade()) break;
+      if (policy.pressPlay) Click(HomeManager::Instance->btPlay->gameObject(), "home/btPlay");
+      break;
+    case Screen::Battle:
+      PlayBattle();
+      break;
+    case Screen::None:
+      break;
+  }
+  pointer_.Flush();
+}
+
+// The cheapest upgrade the gold pays for, pressed on its row's button.
+bool AutoplayBot::BuyOneUpgrade() {
+  HomeManager* home = HomeManager::Instance.get();
+  const UserData& u = GameData::userData;
+  const StaticGameData& sd = GameData::staticData();
+  struct Row {
+    engine::ui::Button* bt;
+    double cost;
+    const char* label;
+  } rows[] = {{home->rowAtk.bt, sd.GetGoldATKToNextLevel(u.levelAtkDamage), "home/btUpgradAtk"},
+              {home->rowHp.bt, sd.GetGoldHpToNextLevel(u.levelHp), "home/btUpgradeHP"},
+              {home->rowSpeed.bt, sd.GetGoldATKSpeedToNextLevel(u.levelAtkSpeed), "home/btUpgradeAtkSpeed"},
+              {home->rowCrit.bt, sd.GetGoldCritXToNextLevel(u.levelCrit), "home/btUpgradeCrit"}};
+  Row* best = nullptr;
+  for (Row& r : rows)
+    if (r.bt && r.cost <= u.gold && (!best || r.cost < best->cost)) best = &r;
+  return best && Click(best->bt->gameObject(), best->label);
+}
+
+glm::vec2 AutoplayBot::PadPoint() const {
+  // Somewhere on the pad that no button covers.
+  const float w = static_cast<float>(engine::Input::screenWidth()), h = static_cast<float>(engine::Input::screenHeight());
+  auto& ui = engine::ui::UISystem::Instance();
+  for (glm::vec2 f : {glm::vec2(0.5f, 0.45f), glm::vec2(0.5f, 0.3f), glm::vec2(0.3f, 0.5f), glm::vec2(0.7f, 0.55f)}) {
+    const glm::vec2 p(w * f.x, h * f.y);
+    if (!ui.Raycast(p)) return p;
+  }
+  return {w * 0.5f, h * 0.45f};
+}
+
+void AutoplayBot::PlayBattle() {
+  Hero* hero = sense_.hero;
+  if (!hero || hero->isDead || !HandAction::instance || !HandAction::instance->isEnable) return;
+  // The power-up button of the battle layout, when the offer waits behind it.
+  HomeManager* home = HomeManager::Instance.get();
+  if (policy.takePowerUps && home && home->btOpenPowewrup && Click(home->btOpenPowewrup->gameObject(), "home/btOpenPowewrup"))
+    return;
+  if (!policy.fight) return;
+  const float h = static_cast<float>(std::max(1, engine::Input::screenHeight()));
+  const float swipePixels = 160.f * h / kReferenceHeight;  // well past the pad's threshold
+  const glm::vec3 here = hero->transform()->position();
+  const float threat = sense_.Threat(here);
+  if (threat > 0.f && sense_.target) {
+    using S = BattleSense::Step;
+    const S steps[] = {S::Left, S::Right, S::Down, S::Up};
+    float best = threat;
+    int pick = -1;
+    for (int i = 0; i < 4; ++i) {
+      const float t = sense_.Threat(sense_.Predict(steps[i]));
+      if (t < best - 1e-3f) {
+        best = t;
+        pick = i;
+      }
+    }
+    if (pick >= 0) {
+      static const PointerDriver::Swipe dirs[] = {PointerDriver::Swipe::Left, PointerDriver::Swipe::Right,
+                                                  PointerDriver::Swipe::Down, PointerDriver::Swipe::Up};
+      pointer_.SwipeFrom(PadPoint(), dirs[pick], swipePixels);
+      ++swipes;
+      ++dodges;
+      busyUntil_ = now() + std::max(0.2f, hero->data->timeRoll) + 0.1f;
+      return;
+    }
+  }
+  if (!sense_.target) return;
+  // Arena geometry between the hero and its target: roll round it first.
+  const float reach = hero->rangeAttackWithMonter;
+  const float dist = glm::distance(glm::vec2(here.x, here.z),
+                                   glm::vec2(sense_.target->transform()->position().x, sense_.target->transform()->position().z));
+  if (dist > reach && sense_.Blocked(here)) {
+    using S = BattleSense::Step;
+    const glm::vec3 l = sense_.Predict(S::Left), r = sense_.Predict(S::Right);
+    bool goLeft = (sense_.Blocked(l) == sense_.Blocked(r)) ? (sense_.Threat(l) < sense_.Threat(r) || (sense_.Threat(l) == sense_.Threat(r) && rollLeft_))
+                                                           : !sense_.Blocked(l);
+    pointer_.SwipeFrom(PadPoint(), goLeft ? PointerDriver::Swipe::Left : PointerDriver::Swipe::Right, swipePixels);
+    ++swipes;
+    if (sense_.Blocked(l) && sense_.Blocked(r)) rollLeft_ = !rollLeft_;
+    busyUntil_ = now() + std::max(0.2f, hero->data->timeRoll) + 0.1f;
+    return;
+  }
+  // Strike, or dash into reach, unless the dash would end inside a telegraph.
+  if (sense_.Threat(sense_.PredictDash()) > 0.f && threat == 0.f) return;
+  pointer_.Tap(PadPoint());
+  ++taps;
+  busyUntil_ = now() + 0.12f;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The autoplay driver: plays the game through the pad's own gestures and the screens' own
+// buttons, as a person would, and nothing else. Each frame it looks at the game (the hero,
+// its target, what is telegraphed or flying, which screen is up) and pushes the pointer
+// events of at most one gesture into engine::Input.
+#include <string>
+#include <vector>
+#include <glm/glm.hpp>
+
+#include "game/bot/BattleSense.h"
+#include "game/bot/PointerDriver.h"
+
+namespace engine {
+class GameObject;
+}
+
+struct AutoplayPolicy {
+  bool fight = true;          // false: stand still and take the blows (to lose on purpose)
+  bool takeRevive = true;     // accept the revive offer
+  bool takePowerUps = true;   // take the power-up offers
+  bool buyUpgrades = true;    // spend gold on the home screen before each battle
+  bool pressPlay = true;      // start the next battle from the home screen
+  int weapon = 0;             // 0 gloves, 1 katana, 2 hammer, -1 "no thanks" (random)
+  bool watchEndVideo = false; // multiply the end-of-battle reward with a video
+};
+
+class AutoplayBot {
+ public:
+  enum class Screen { None, Home, Prepare, Battle, PowerUp, Revive, Endgame };
+
+  AutoplayPolicy policy;
+
+  // Decides and pushes this frame's pointer events. Call once per frame before the engine
+  // runs the frame.
+  void Frame();
+
+  Screen screen() const { return screen_; }
+  // What the bot did, for reports and tests.
+  int taps = 0, swipes = 0, dodges = 0;
+  std::vector<std::string> clicks;  // buttons pressed, in order ("ui_revive/btRevive")
+
+ private:
+  Screen Look();
+  void PlayBattle();
+  bool Click(engine::GameObject* button, const std::string& label);
+  bool ClickIn(const std::string& screenKey, const std::string& button);
+  bool BuyOneUpgrade();
+  glm::vec2 PadPoint() const;
+  float now() const;
+
+  PointerDriver pointer_;
+  BattleSense sense_;
+  Screen screen_ = Screen::None;
+  float busyUntil_ = 0.f;
+  bool rollLeft_ = true;  // way round an obstacle when both sides look alike  // unscaled seconds: wait for the last gesture to play out
+};

@@ -1,0 +1,150 @@
+#include "game/bot/BattleSense.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "game/hero/Hero.h"
+#include "game/monsters/BoxTriggerMonsterAttack.h"
+#include "game/monsters/MonsterBase.h"
+#include "game/monsters/MonsterBullet.h"
+#include "game/monsters/MonsterBulletFollow.h"
+#include "game/monsters/MonsterLighting.h"
+#include "game/monsters/MonsterZoneAttack.h"
+
+namespace {
+constexpr float kHeroRadius = 0.45f;
+constexpr float kHorizon = 1.0f;  // seconds of bullet flight looked ahead
+
+glm::vec3 Flat(glm::vec3 v) { return {v.x, 0.f, v.z}; }
+
+glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float d) {
+  glm::vec3 v = to - from;
+  float len = glm::length(v);
+  if (len < 1e-6f) return from;
+  if (d > len) d = len;
+  return from + v / len * d;
+}
+}  // namespace
+
+bool BattleSense::Read() {
+  auto& eng = engine::Engine::Instance();
+  hero = eng.FindObjectOfType<Hero>();
+  areas_.clear();
+  shots_.clear();
+  target = nullptr;
+  liveMonsters = 0;
+  if (!hero || !hero->data) return false;
+  target = hero->monsterTarget.get();
+  for (auto* m : eng.FindObjectsOfType<MonsterBase>())
+    if (m->isLive) ++liveMonsters;
+
+  auto addRenderers = [this](engine::GameObject* root, float weight) {
+    for (auto* r : root->GetComponentsInChildren<engine::render::MeshRenderer>()) {
+      Area a;
+      a.toLocal = glm::inverse(r->ShapeMatrix());
+      a.round = r->mesh != engine::render::PrimitiveType::Plane && r->mesh != engine::render::PrimitiveType::Box;
+      a.weight = weight;
+      areas_.push_back(a);
+    }
+  };
+  // Telegraphs: every zone shown now is about to be struck.
+  for (auto* z : eng.FindObjectsOfType<MonsterZoneAttack>()) addRenderers(z->gameObject(), 1.f);
+  for (auto* l : eng.FindObjectsOfType<MonsterLighting>())
+    if (l->goArea && l->goArea->activeInHierarchy()) addRenderers(l->goArea.get(), 1.f);
+  // Volumes that are hurting right now (beams, sweeps, landings).
+  for (auto* v : eng.FindObjectsOfType<BoxTriggerMonsterAttack>()) {
+    if (v->gameObject()->GetComponent<MonsterBullet>() || v->gameObject()->GetComponent<MonsterBulletFollow>()) continue;
+    if (auto* box = v->gameObject()->GetComponent<engine::BoxCollider>()) {
+      auto* t = v->transform();
+      glm::mat4 m = t->localToWorldMatrix() * glm::translate(glm::mat4(1.f), box->center) *
+                    glm::scale(glm::mat4(1.f), box->size);
+      areas_.push_back({glm::inverse(m), false, 1.5f});
+    }
+  }
+  for (auto* b : eng.FindObjectsOfType<MonsterBullet>()) {
+    if (b->speed <= 0.f) continue;
+    const float r = 0.5f * b->transform()->lossyScale().x;
+    shots_.push_back({Flat(b->transform()->position()), glm::normalize(Flat(b->direction) + glm::vec3(1e-6f)), b->speed, r});
+  }
+  for (auto* f : eng.FindObjectsOfType<MonsterBulletFollow>()) {
+    if (!f->hero) continue;
+    const float r = 0.5f * f->transform()->lossyScale().x;
+    shots_.push_back({Flat(f->transform()->position()), glm::normalize(Flat(f->direction) + glm::vec3(1e-6f)), f->speed, r});
+  }
+  return true;
+}
+
+float BattleSense::Threat(const glm::vec3& p) const {
+  float threat = 0.f;
+  const glm::vec3 samples[] = {p, p + glm::vec3(kHeroRadius, 0, 0), p - glm::vec3(kHeroRadius, 0, 0),
+                               p + glm::vec3(0, 0, kHeroRadius), p - glm::vec3(0, 0, kHeroRadius)};
+  for (const Area& a : areas_) {
+    for (const glm::vec3& s : samples) {
+      // Flat shapes: test the point at the shape's own height.
+      glm::vec4 l = a.toLocal * glm::vec4(s.x, 0.f, s.z, 1.f);
+      glm::vec4 l2 = a.toLocal * glm::vec4(s.x, 1.f, s.z, 1.f);
+      bool inside = false;
+      for (const glm::vec4& q : {l, l2}) {
+        if (a.round ? (q.x * q.x + q.z * q.z <= 0.25f) : (std::abs(q.x) <= 0.5f && std::abs(q.z) <= 0.5f)) inside = true;
+      }
+      if (inside) {
+        threat += a.weight;
+        break;
+      }
+    }
+  }
+  for (const Shot& s : shots_) {
+    const glm::vec3 rel = Flat(p) - s.pos;
+    const float t = std::clamp(glm::dot(rel, s.dir) / std::max(s.speed, 0.01f), 0.f, kHorizon);
+    const glm::vec3 at = s.pos + s.dir * s.speed * t;
+    const float d = glm::length(Flat(p) - at);
+    if (d < s.radius + kHeroRadius + 0.3f) threat += 1.f + (kHorizon - t);
+  }
+  const float r = glm::length(Flat(p));
+  if (r > arenaRadius_ - 1.f) threat += 0.5f * (r - (arenaRadius_ - 1.f));
+  return threat;
+}
+
+glm::vec3 BattleSense::Predict(Step s) const {
+  const glm::vec3 heroPos = Flat(hero->transform()->position());
+  if (!target) return heroPos;
+  const HeroDataInGame& d = *hero->data;
+  const glm::vec3 pivot = Flat(target->transform()->position());
+  if (s == Step::Up) return MoveTowards(heroPos, pivot, d.verticalRange);
+  if (s == Step::Down) return MoveTowards(heroPos, pivot, -d.verticalRange);
+  const glm::vec2 v(heroPos.x - pivot.x, heroPos.z - pivot.z);
+  const float dist = glm::length(v);
+  float theta = std::atan2(v.y, v.x);
+  const float twoPi = 6.2831853f;
+  float a = dist > 0.f ? (twoPi / std::max(1.f, d.circlePartDefault)) * d.radiusCircleRateDefault / dist : 1.f;
+  a = std::clamp(a, twoPi / std::max(1.f, d.maxStepMoveCircle), twoPi / std::max(1.f, d.minStepMoveCircle));
+  theta += s == Step::Left ? -a : a;
+  const float r = std::max(dist, hero->rangeAttackWithMonter);
+  return {pivot.x + r * std::cos(theta), 0.f, pivot.z + r * std::sin(theta)};
+}
+
+glm::vec3 BattleSense::PredictDash() const {
+  const glm::vec3 heroPos = Flat(hero->transform()->position());
+  if (!target) return heroPos;
+  const glm::vec3 pivot = Flat(target->transform()->position());
+  const float d = glm::distance(heroPos, pivot);
+  const float r = hero->rangeAttackWithMonter;
+  if (d <= r) return heroPos;
+  return MoveTowards(heroPos, pivot, std::min(d - r + 0.1f, hero->data->dashRange));
+}
+
+bool BattleSense::Blocked(const glm::vec3& p) const {
+  if (!target) return false;
+  const glm::vec3 from = Flat(p) + glm::vec3(0.f, 0.5f, 0.f);
+  const glm::vec3 to = Flat(target->transform()->position()) + glm::vec3(0.f, 0.5f, 0.f);
+  const float d = glm::distance(from, to);
+  if (d < 1e-3f) return false;
+  engine::RaycastHit hit;
+  return engine::Physics::Raycast(from, to - from, d, hit, engine::Physics::AllLayers, engine::QueryTriggers::Ignore) &&
+         hit.tag == "Map";
+}

@@ -1,0 +1,44 @@
+#pragma once
+// What the bot sees of a battle in one frame: the hero, its target, and where it would get
+// hurt: telegraph zones being shown, lightning markers, live damage boxes and projectiles on
+// their way. The bot only reads; it never changes the game.
+#include <vector>
+#include <glm/glm.hpp>
+
+class Hero;
+class MonsterBase;
+
+class BattleSense {
+ public:
+  // Reads the live battle; false when there is no hero to play.
+  bool Read();
+
+  Hero* hero = nullptr;
+  MonsterBase* target = nullptr;
+  int liveMonsters = 0;
+
+  // 0 when p is safe for the next moment; larger is worse (inside several areas, in a
+  // bullet's path, near the arena's edge).
+  float Threat(const glm::vec3& p) const;
+  // Where a swipe would take the hero (the hero's own step rules, approximately).
+  enum class Step { Up, Down, Left, Right };
+  glm::vec3 Predict(Step s) const;
+  // Where a tap's dash would end (the hero runs into its reach of the target).
+  glm::vec3 PredictDash() const;
+  // True when arena geometry stands between p and the target (a dash from p would stop).
+  bool Blocked(const glm::vec3& p) const;
+
+ private:
+  struct Area {
+    glm::mat4 toLocal;  // world -> the shape's unit space
+    bool round;         // disc or ring; otherwise a unit square
+    float weight;
+  };
+  struct Shot {
+    glm::vec3 pos, dir;
+    float speed, radius;
+  };
+  std::vector<Area> areas_;
+  std::vector<Shot> shots_;
+  float arenaRadius_ = 8.f;
+};

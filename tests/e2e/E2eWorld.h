@@ -1,0 +1,50 @@
+#pragma once
+// Boots the whole game headless into a fresh save folder, as the executable does.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Boot.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
+#include "game/bot/Autoplay.h"
+#include "game/core/GameData.h"
+
+struct E2eWorld : ::testing::Test {
+  std::string saveDir;
+  void SetUp() override {
+    saveDir = (std::filesystem::temp_directory_path() /
+               ("ts_e2e_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                  .string();
+    std::filesystem::remove_all(saveDir);
+  }
+  void TearDown() override {
+    Shutdown();
+    std::filesystem::remove_all(saveDir);
+  }
+  void BootGame(int seed = 1234) {
+    BootConfig c;
+    c.dataDirs = DefaultDataDirs();
+    c.saveDir = saveDir;
+    c.headless = true;
+    c.seed = seed;
+    c.logLevel = std::getenv("TS_E2E_TRACE") ? "info" : "warn";
+    c.logToFile = false;
+    std::string error;
+    ASSERT_TRUE(Boot(c, error)) << error;
+  }
+  // Runs frames until the condition holds (true) or the game-time budget is spent.
+  template <class F>
+  static bool RunUntil(F&& done, double seconds, float dt = 1.f / 30.f) {
+    const double end = engine::Time::unscaledTime + seconds;
+    while (engine::Time::unscaledTime < end) {
+      if (done()) return true;
+      engine::Engine::Instance().Tick(dt);
+    }
+    return done();
+  }
+};
