@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace engine::net;
 using testing_net::NodeServer;
 using testing_net::PumpFor;
@@ -168,6 +170,36 @@ TEST(SocketIoServer, HandlersCanBeRemovedAndAFailingHandlerDoesNotStopOthers) {
   client.Emit("game_session", {Json::object()});
   ASSERT_TRUE(WaitUntil([&] { return second == 2; }));
   EXPECT_EQ(first, 1);
+}
+
+TEST(SocketIoServer, ThePluggedEncoderCarriesBothDirections) {
+  // Wraps the standard encoder; marks what it sends so the server shows it was used.
+  struct Marking : DefaultArgsEncoder {
+    std::atomic<int> encoded{0}, decoded{0};
+    std::string Encode(const std::vector<nlohmann::ordered_json>& values) override {
+      ++encoded;
+      auto copy = values;
+      copy.push_back("marked");
+      return DefaultArgsEncoder::Encode(copy);
+    }
+    std::vector<nlohmann::ordered_json> Decode(std::string_view json) override {
+      ++decoded;
+      return DefaultArgsEncoder::Decode(json);
+    }
+  };
+  NodeServer server;
+  auto enc = std::make_shared<Marking>();
+  SocketIoClient client(server.Url(), FastRetry());
+  client.SetEncoder(enc);
+  EXPECT_EQ(client.Encoder(), enc);
+  int answers = 0;
+  client.On("game_session", [&](const SocketIoClient::Args&) { ++answers; });
+  client.Open();
+  client.Emit("game_session", {Json::object()});
+  ASSERT_TRUE(WaitUntil([&] { return answers == 1; }));
+  EXPECT_EQ(server.Events("game_session")[0].back(), "marked");
+  EXPECT_EQ(enc->encoded, 1);
+  EXPECT_GE(enc->decoded, 1);
 }
 
 TEST(SocketIoServer, PlainWsToARemoteHostIsRefused) {
