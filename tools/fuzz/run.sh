@@ -12,5 +12,8 @@ src=(tools/fuzz/PacketFuzzer.cpp engine/net/SocketIoPacket.cpp engine/net/ArgsEn
      game/telemetry/JsonFields.cpp game/telemetry/UserInfo.cpp game/telemetry/ServerMessages.cpp)
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I. "${src[@]}" -lfmt -o "$out/fuzz_packet"
-"$out/fuzz_packet" -max_total_time="$secs" -timeout=5 -rss_limit_mb=2048 -jobs="$jobs" -workers="$jobs" \
-  -artifact_prefix="$out/artifacts/" "$out/corpus" tools/fuzz/corpus/packet
+seeds="$PWD/tools/fuzz/corpus/packet"
+cd "$out"  # libFuzzer writes its job logs (fuzz-N.log) in the current folder
+if [ "$jobs" -gt 1 ]; then par=(-jobs="$jobs" -workers="$jobs"); else par=(); fi
+./fuzz_packet -max_total_time="$secs" -timeout=5 -rss_limit_mb=2048 "${par[@]}" \
+  -artifact_prefix=artifacts/ corpus "$seeds"
