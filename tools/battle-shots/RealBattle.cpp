@@ -2,6 +2,9 @@
 // plays: each arena at a mid stage and each boss stage, the hero tapping to strike and now and
 // then rolling, and pictures are taken a few seconds into the fight.
 //   battle-shots-real --out DIR [--seconds 4,7,10]
+// With --play N it plays stage N to its end instead (in a real window with --window, e.g.
+// under Xvfb), then prints how it ended and how many errors the log had; the exit code is 0
+// only for a won stage with no error.
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -40,11 +43,57 @@ void Frames(engine::render::Window& w, int n, int& frame) {
   }
 }
 
+// Plays one stage to its end: won, lost (the hero down with no revive taken) or out of time.
+int PlayStage(engine::render::Window& window, int stage, const std::string& out, int& frame) {
+  auto& eng = engine::Engine::Instance();
+  int errors = 0, warnings = 0;
+  std::vector<std::string> firstErrors;
+  int sink = engine::log::AddSink([&](engine::log::Level l, const std::string& m) {
+    if (l == engine::log::Level::Error) {
+      if (++errors <= 5) firstErrors.push_back(m);
+    } else if (l == engine::log::Level::Warn) {
+      ++warnings;
+    }
+  });
+  GameData::userData.levelCampaginComplete = stage - 1;
+  eng.LoadScene("Game");
+  Frames(window, 10, frame);
+  auto* gp = GamePlayController::Instance();
+  HomeManager* home = HomeManager::Instance.get();
+  if (!gp || !home) {
+    std::fprintf(stderr, "the Game scene has no battle controller or home screen\n");
+    return 1;
+  }
+  GameData::userData.levelCampaginComplete = stage - 1;
+  home->PlayGame();
+  const int limit = 60 * 300;  // five minutes of game time
+  int played = 0;
+  bool won = false;
+  while (played < limit) {
+    if (!window.PollEvents()) break;
+    Frames(window, 1, frame);
+    ++played;
+    if (GameData::userData.levelCampaginComplete >= stage) won = true;
+    if (won && played % 60 == 0) break;  // a second of the victory, then stop
+    if (GamePlayController::_state == GameState::GAMEOVER && !won) break;
+  }
+  window.Screenshot(out + "/play-stage" + std::to_string(stage) + "-end.png");
+  engine::log::RemoveSink(sink);
+  std::printf("stage %d: %s after %.1f s of game time; %d errors, %d warnings in the log\n", stage,
+              won ? "won" : played >= limit ? "not finished" : "lost", played / 60.f, errors, warnings);
+  for (auto& e : firstErrors) std::printf("  error: %s\n", e.c_str());
+  Shutdown();
+  window.Destroy();
+  return won && errors == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string out = "shots-real";
   std::vector<float> seconds = {4.f, 7.f, 10.f};
+  int play = 0;
+  bool windowed = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) {
@@ -61,8 +110,16 @@ int main(int argc, char** argv) {
         }
         seconds.push_back(s);
       }
+    } else if (a == "--play" && i + 1 < argc) {
+      play = std::atoi(argv[++i]);
+      if (play < 1 || play > 1000) {
+        std::fprintf(stderr, "--play expects a stage number 1..1000\n");
+        return 2;
+      }
+    } else if (a == "--window") {
+      windowed = true;
     } else {
-      std::fprintf(stderr, "usage: battle-shots-real --out DIR [--seconds 4,7,10]\n");
+      std::fprintf(stderr, "usage: battle-shots-real --out DIR [--seconds 4,7,10] [--play N [--window]]\n");
       return a == "--help" ? 0 : 2;
     }
   }
@@ -71,7 +128,7 @@ int main(int argc, char** argv) {
   BootConfig cfg;
   cfg.dataDirs = DefaultDataDirs();
   cfg.saveDir = out + "/save";
-  cfg.headless = true;
+  cfg.headless = !windowed;
   cfg.developer = true;  // videos count as watched: power-ups and revives do not stop the fight
   cfg.seed = 11;
   cfg.logToFile = false;
@@ -83,9 +140,9 @@ int main(int argc, char** argv) {
   }
   engine::render::Window window;
   engine::render::WindowOptions wo;
-  wo.headless = true;
+  wo.headless = !windowed;
   if (!window.Create(wo)) {
-    std::fprintf(stderr, "battle-shots-real: no offscreen GL\n");
+    std::fprintf(stderr, "battle-shots-real: no %s\n", windowed ? "window" : "offscreen GL");
     return 1;
   }
   const std::vector<RealShot> shots = {
@@ -104,6 +161,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "battle-shots-real: the splash never opened the Game scene\n");
     return 1;
   }
+  if (play) return PlayStage(window, play, out, frame);
   for (const auto& s : shots) {
     eng.LoadScene("Game");
     engine::Time::timeScale = 1.f;
