@@ -8,6 +8,8 @@
 #include "game/battle/ArenaMap.h"
 #include "game/battle/StageRandomConfig.h"
 #include "game/battle/StageTool.h"
+#include "game/core/GameData.h"
+#include "game/core/StaticGameData.h"
 
 namespace {
 
@@ -106,34 +108,38 @@ TEST_F(StageAssetsTest, GeneratedStagesKeepTheRamp) {
   }
   std::vector<int> pos;
   for (int i = 1; i <= SpawnPoints(); ++i) pos.push_back(i);
-  // Average monster count per decade never falls, digit 1 to digit 9 grows within a decade.
-  double lastDecade = 0;
-  for (int decade = 2; decade <= 6; ++decade) {
+  // Difficulty as the hit points a stage asks the hero to take down, averaged over clock starts.
+  auto& catalogue = GameData::staticData();
+  catalogue.LoadDataStaticEnemy();
+  auto hp = [&](int stage, const StageData& s) {
     double sum = 0;
-    for (int ms = 0; ms < 1000; ms += 97) {
-      for (int d = 1; d <= 9; ++d) {
-        ClearMemory();
-        StageRandomConfig::millisecondClock = [ms] { return ms; };
-        StageData s = cfg.GetStageData(decade * 10 + d, group, pos);
-        ASSERT_FALSE(s.turns.empty());
-        for (auto& t : s.turns) ASSERT_FALSE(t->monsters.empty()) << decade * 10 + d;
-        sum += MonsterCount(s);
-      }
-    }
-    EXPECT_GE(sum, lastDecade * 0.9) << "decade " << decade;
-    lastDecade = sum;
-  }
-  auto count = [&](int stage) {
-    double sum = 0;
-    for (int ms = 0; ms < 1000; ms += 31) {
-      ClearMemory();
-      StageRandomConfig::millisecondClock = [ms] { return ms; };
-      sum += MonsterCount(cfg.GetStageData(stage, group, pos));
-    }
+    for (size_t t = 0; t < s.turns.size(); ++t)
+      for (auto& m : s.turns[t]->monsters) sum += catalogue.GetHPEnemy(m.id, stage, static_cast<int>(t));
     return sum;
   };
-  EXPECT_LT(count(21), count(29));
-  EXPECT_GT(count(21), MonsterCount(*StageData::LoadAsset(19)) * 0.5 * 33);
+  auto stageHp = [&](int stage) {
+    if (stage <= 20) return hp(stage, *StageData::LoadAsset(stage));
+    double sum = 0;
+    int n = 0;
+    for (int ms = 0; ms < 1000; ms += 37, ++n) {
+      ClearMemory();
+      StageRandomConfig::millisecondClock = [ms] { return ms; };
+      StageData s = cfg.GetStageData(stage, group, pos);
+      for (auto& t : s.turns) EXPECT_FALSE(t->monsters.empty()) << stage;
+      sum += hp(stage, s);
+    }
+    return sum / n;
+  };
+  // A sawtooth: each decade opens easier than the one before ended, but every position of a
+  // decade is harder than the same position of the decade before; bosses are apart.
+  for (int decade = 1; decade <= 5; ++decade) {
+    for (int d = 1; d <= 9; ++d) {
+      int stage = decade * 10 + d;
+      EXPECT_GT(stageHp(stage), stageHp(stage - 10)) << "stage " << stage << " against " << stage - 10;
+    }
+    EXPECT_GT(stageHp(decade * 10 + 9), 1.5 * stageHp(decade * 10 + 1)) << "decade " << decade;
+  }
+  EXPECT_LT(stageHp(1), stageHp(2)) << "the tutorial is the easiest stage";
 }
 
 TEST_F(StageAssetsTest, PrintStageWritesTheStageForm) {
