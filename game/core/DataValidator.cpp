@@ -70,6 +70,14 @@ class Checker {
     return s;
   }
 
+  void Picture(const std::string& file, const std::string& field, const std::string& path, const char* why) {
+    if (path.empty()) return Add(file, field, why);
+    if (!engine::Resources::IsSafePath(path))
+      return Add(file, field, "\"" + path + "\" is not a resource path inside the data folder");
+    if (!engine::Resources::FindFile(path, {".png", ".jpg", ""}))
+      Add(file, field, "no picture \"" + path + "\" (.png) in the data folders");
+  }
+
   void Track(const std::string& file, const char* costBaseName, int costBase, const char* nName, int n) {
     if (costBase < 0) Add(file, costBaseName, "a price cannot be negative");
     // step(1) = 0 and 0 raised to a negative power is infinite: level 1 would cost forever.
@@ -200,7 +208,7 @@ class Checker {
     OnePerValue<T, E>(folder, items, count, "id", [](const T& t) { return t.id; });
     for (const auto& it : items) {
       if (it.record.priceVideo < 0) Add(it.file, "priceVideo", "cannot be negative");
-      NotEmpty(it.file, "iconItem", it.record.iconItem, "the shop shows this picture");
+      Picture(it.file, "iconItem", it.record.iconItem, "the shop shows this picture");
       if constexpr (std::is_same_v<T, SkinShopData>)
         Exists(it.file, "skin", it.record.skin, "the material of the hero body is needed");
       else

@@ -120,6 +120,8 @@ const BrokenCase kCases[] = {
      "ScritpableObject/Shop/Skin/Skin2.json", "skin", "no asset \"Heroes/Skins/NoSuchSkin\""},
     {"ModelOutsideTheData", Set("Shop/Glove/Glove1.json", "/model", "../../etc/passwd"),
      "ScritpableObject/Shop/Glove/Glove1.json", "model", "not a resource path"},
+    {"IconMissing", Set("Shop/Skin/Skin5.json", "/iconItem", "ScritpableObject/Shop/Icons/Nothing"),
+     "ScritpableObject/Shop/Skin/Skin5.json", "iconItem", "no picture"},
     {"SwordWithoutModel", Set("Shop/Sword/Sword2.json", "/model", ""), "ScritpableObject/Shop/Sword/Sword2.json",
      "model", "weapon model"},
 };
