@@ -30,7 +30,8 @@ TEST(BattleSmokeTest, GesturesBringMonstersDownWithoutFailures) {
   for (int i = 0; i < 60 * 10 && engine::Engine::Instance().activeSceneName() != "Game"; ++i) RunFrames(1, 1.f / 60.f);
   ASSERT_EQ(engine::Engine::Instance().activeSceneName(), "Game");
   RunFrames(5, 1.f / 60.f);
-  GameData::userData.levelCampaginComplete = 1;  // stage 2: no tutorial, damage is real
+  GameData::userData.levelCampaginComplete = 1;
+  GameData::Instance()->isTutorial = false;  // stage 2: no tutorial, damage is real
   GamePlayController* battle = GamePlayController::Instance();
   ASSERT_NE(battle, nullptr);
   battle->weaponCurrent = WeaponEnum::KATANA;
