@@ -13,6 +13,7 @@
 #include "engine/scene/Prefab.h"
 #include "game/Registry.h"
 #include "engine/net/MainThread.h"
+#include "game/battle/StageValidator.h"
 #include "game/core/DataValidator.h"
 #include "game/core/GameData.h"
 #include "game/services/DeploymentSettings.h"
@@ -79,7 +80,10 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
     return false;
   }
   // Bad designer data stops the game here, with its file and field, not mid-battle.
-  if (auto problems = DataValidator::ValidateStaticData(); !problems.empty()) {
+  auto problems = DataValidator::ValidateStaticData();
+  auto stageProblems = ValidateStageData();
+  problems.insert(problems.end(), stageProblems.begin(), stageProblems.end());
+  if (!problems.empty()) {
     error = "the game data has problems:\n" + DataValidator::Describe(problems);
     return false;
   }

@@ -10,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "game/battle/StageTool.h"
+#include "game/battle/StageValidator.h"
 #include "game/core/DataValidator.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     BootTools(cfg);
     if (opt.printStage) return PrintStage(*opt.printStage, opt.seed);
     auto problems = DataValidator::ValidateStaticData();
+    auto stageProblems = ValidateStageData();
+    problems.insert(problems.end(), stageProblems.begin(), stageProblems.end());
     if (problems.empty()) {
       std::printf("data OK (%s)\n", cfg.dataDirs.front().c_str());
       return 0;
