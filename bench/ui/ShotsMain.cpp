@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
   cfg.headless = true;
   cfg.seed = 7;
   cfg.logToFile = false;
+  // The pictures show the game's screens, not advertising.
+  cfg.settings["ads"] = "none";
   std::string error;
   if (!Boot(cfg, error)) {
     std::fprintf(stderr, "ui_shots: %s\n", error.c_str());

@@ -3,9 +3,15 @@
 #include "engine/scene/GameObject.h"
 #include "game/ui/UIBind.h"
 
+// Bound when the fields are read too: the toast starts hidden until the first message.
+void PopupToastMessage::ReadFields(const engine::Fields& f) {
+  BaseUI::ReadFields(f);
+  if (!textContent) textContent = uibind::Get<engine::ui::Text>(this, "textContent");
+}
+
 void PopupToastMessage::Awake() {
   BaseUI::Awake();
-  textContent = uibind::Get<engine::ui::Text>(this, "textContent");
+  if (!textContent) textContent = uibind::Get<engine::ui::Text>(this, "textContent");
 }
 
 void PopupToastMessage::Show(const std::string& content) {

@@ -9,6 +9,7 @@
 class PopupToastMessage : public BaseUI {
  public:
   engine::ui::Text* textContent = nullptr;
+  void ReadFields(const engine::Fields& f) override;
   void Awake() override;
   void Show(const std::string& content);
   void OnAnimationDone();

@@ -1,7 +1,10 @@
 #include "game/ui/UIShopSkin.h"
 
+#include <type_traits>
+
 #include "engine/anim/Animator.h"
 #include "engine/io/Log.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -49,14 +52,38 @@ void ElementShop::Init(UIShopSkin* shop) {
   if (btChose) btChose->onClick.AddListener([this] { ClickBtChose(); });
 }
 
-void ElementShop::SetData(const ItemShopBaseData& data, int itemId, TypeShop type) {
+// Without a picture for the item, its icon is the kind's symbol on the item's colour (a
+// skin's body colour), so every cell still reads at a glance.
+void ElementShop::ShowIcon(const ItemShopBaseData& data, TypeShop type, const std::string& skinMaterial) {
+  if (!iconItem) return;
+  iconItem->gameObject()->SetActive(true);
+  bool picture = !data.iconItem.empty() && engine::Resources::FindFile(data.iconItem, {".png"}).has_value();
+  iconItem->sprite = picture ? data.iconItem : "";
+  auto* glyph = uibind::Get<engine::ui::Text>(this, "iconGlyph", false);
+  if (glyph) glyph->gameObject()->SetActive(!picture);
+  if (picture) {
+    iconItem->color = glm::vec4(1.f);
+    return;
+  }
+  static const char* glyphs[] = {"\u263a", "\u2692", "\u2694", "\u272a"};
+  static const glm::vec4 tints[] = {{0.55f, 0.83f, 1.f, 1.f}, {0.96f, 0.65f, 0.14f, 1.f}, {0.24f, 0.48f, 0.95f, 1.f},
+                                    {0.9f, 0.28f, 0.3f, 1.f}};
+  int k = static_cast<int>(type);
+  glm::vec4 tint = tints[k];
+  if (!skinMaterial.empty() && engine::Resources::FindFile(skinMaterial).has_value())
+    if (auto m = engine::render::Material::Load(skinMaterial)) tint = m->color();
+  // Variants of one kind step through lighter and darker shades.
+  float shade = 0.75f + 0.1f * static_cast<float>(id % 4);
+  iconItem->color = glm::vec4(glm::min(glm::vec3(tint) * shade, glm::vec3(1.f)), 1.f);
+  if (glyph) glyph->text = glyphs[k];
+}
+
+void ElementShop::SetData(const ItemShopBaseData& data, int itemId, TypeShop type, const std::string& skinMaterial) {
   typeCurrent = type;
   isOwenr = false;
   quantityRequest = data.priceVideo;
-  if (iconItem) {
-    iconItem->sprite = data.iconItem;
-    iconItem->gameObject()->SetActive(true);
-  }
+  id = itemId;
+  ShowIcon(data, type, skinMaterial);
   if (objChose) objChose->SetActive(false);
   id = itemId;
   KindState k = Kind(type);
@@ -201,7 +228,9 @@ void UIShopSkin::LoadTab(TypeShop type, const std::vector<T>& items) {
   int n = static_cast<int>(items.size());
   CreateElement(n);
   for (int i = 0; i < n; ++i) {
-    listElementShop[i]->SetData(items[i], static_cast<int>(items[i].id), type);
+    std::string skin;
+    if constexpr (std::is_same_v<T, SkinShopData>) skin = items[i].skin;
+    listElementShop[i]->SetData(items[i], static_cast<int>(items[i].id), type, skin);
     listElementShop[i]->gameObject()->SetActive(true);
   }
   SetAnimHero(-10);

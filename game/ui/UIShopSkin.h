@@ -29,11 +29,15 @@ class ElementShop : public engine::Component {
   UIShopSkin* shopController = nullptr;
 
   void Init(UIShopSkin* shop);
-  void SetData(const ItemShopBaseData& data, int itemId, TypeShop type);
+  // skinMaterial: the body material of a skin (its colour tints the icon when it has no picture).
+  void SetData(const ItemShopBaseData& data, int itemId, TypeShop type, const std::string& skinMaterial = "");
   void UpdateLayout();
   void ClickBtChose();
   void ClickBtWatch();
   void SetlayoutChose(bool isActive);
+
+ private:
+  void ShowIcon(const ItemShopBaseData& data, TypeShop type, const std::string& skinMaterial);
 };
 
 class UIShopSkin : public BaseUI {
