@@ -82,6 +82,7 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
   const auto wallStart = std::chrono::steady_clock::now();
   // Ad cards close themselves as soon as they may, like a patient player.
   Vantor::DesktopAdNetwork::settings.autoClose = true;
+  Vantor::DesktopAdNetwork::settings.rewardedSeconds = o.rewardedVideoSeconds;
 
   AutoplayBot bot;
   bot.policy = o.policy;

@@ -19,6 +19,10 @@ struct AutoplayOptions {
   // stage count of the save is raised to stageFrom - 1 before the first battle).
   bool startAtStageFrom = true;
   AutoplayPolicy policy;
+  // Length of a rewarded video in the desktop ad network during the run. The revive offer's
+  // own countdown keeps running while its video plays, so a video as long as the offer's
+  // time limit (both 5 s as shipped) could never revive; the run uses short videos.
+  float rewardedVideoSeconds = 1.f;
   float traceEverySeconds = 0.f;  // > 0: log what the bot sees this often (game time)
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Time.h"
@@ -12,6 +13,7 @@
 #include "game/core/GameData.h"
 #include "game/core/StaticGameData.h"
 #include "game/hero/HandAction.h"
+#include "game/services/DesktopAdNetwork.h"
 #include "game/hero/Hero.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/ui/HomeManager.h"
@@ -19,6 +21,7 @@
 namespace {
 constexpr float kReferenceHeight = 1920.f;  // the pad's units
 constexpr float kClickPause = 0.35f;        // screens animate in and out
+constexpr float kAnswerPatience = 8.f;      // seconds before a screen that stays is pressed again
 
 bool Within(engine::GameObject* g, engine::GameObject* root) {
   return g && root && (g == root || g->transform()->IsChildOf(root->transform()));
@@ -58,7 +61,12 @@ bool AutoplayBot::ClickIn(const std::string& key, const std::string& name) {
   engine::GameObject* root = ScreenRoot(key);
   if (!root) return false;
   engine::Transform* t = root->transform()->FindDeep(name);
-  return t && Click(t->gameObject(), key + "/" + name);
+  // One answer per screen shown: a second tap while its video plays would decline it.
+  if (answered_.get() == root && now() < answeredAt_ + kAnswerPatience) return true;
+  if (!t || !Click(t->gameObject(), key + "/" + name)) return false;
+  answered_ = root;
+  answeredAt_ = now();
+  return true;
 }
 
 AutoplayBot::Screen AutoplayBot::Look() {
@@ -75,6 +83,8 @@ AutoplayBot::Screen AutoplayBot::Look() {
 void AutoplayBot::Frame() {
   pointer_.Flush();
   if (!pointer_.idle() || now() < busyUntil_) return;
+  // A video on screen: watch it to its end like a player would.
+  if (auto* ads = Vantor::DesktopAdNetwork::Existing(); ads && ads->showing()) return;
   screen_ = Look();
   switch (screen_) {
     case Screen::Revive:

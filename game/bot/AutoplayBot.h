@@ -7,6 +7,7 @@
 #include <vector>
 #include <glm/glm.hpp>
 
+#include "engine/scene/Object.h"
 #include "game/bot/BattleSense.h"
 #include "game/bot/PointerDriver.h"
 
@@ -52,5 +53,7 @@ class AutoplayBot {
   BattleSense sense_;
   Screen screen_ = Screen::None;
   float busyUntil_ = 0.f;
-  bool rollLeft_ = true;  // way round an obstacle when both sides look alike  // unscaled seconds: wait for the last gesture to play out
+  bool rollLeft_ = true;
+  engine::Ref<engine::GameObject> answered_;  // the screen last answered, and when
+  float answeredAt_ = -1e9f;  // way round an obstacle when both sides look alike  // unscaled seconds: wait for the last gesture to play out
 };
