@@ -164,3 +164,41 @@ TEST(RawPeer, MissingPingsEndTheLink) {
   EXPECT_EQ(rec.reasons.back(), "ping timeout");
   EXPECT_GE(elapsed, std::chrono::milliseconds(400)) << "three answered pings held the link";
 }
+
+TEST(RawPeer, AStalledLinkDropsEventsInsteadOfGrowingWithoutBound) {
+  std::atomic<bool> resume{false};
+  std::atomic<int> events{0};
+  std::atomic<bool> sawLast{false};
+  RawPeer peer({[&](RawPeer& p, RawWs& ws) {
+    if (!p.Handshake(ws, "S1")) return;
+    while (!resume) std::this_thread::sleep_for(std::chrono::milliseconds(5));  // not reading
+    for (;;) {
+      auto f = p.Read(ws);
+      if (!f) return;
+      if (f->rfind("42[\"e\"", 0) == 0) ++events;
+      if (f->rfind("42[\"last\"", 0) == 0) {
+        sawLast = true;
+        p.ReadUntil(ws, "never");
+        return;
+      }
+    }
+  }});
+  SocketIoOptions o = FastRetry();
+  o.maxQueuedBytes = 64 * 1024;
+  SocketIoClient client(peer.Url(), o);
+  bool up = false;
+  client.On(SocketIoEvent::Connect, [&](const std::string&) { up = true; });
+  client.Open();
+  ASSERT_TRUE(WaitUntil([&] { return up; }));
+  const int sent = 10000;
+  std::string payload(1024, 'x');
+  for (int i = 0; i < sent; ++i) client.Emit("e", {payload});
+  PumpFor(std::chrono::milliseconds(300));
+  resume = true;
+  // Once the peer reads again the link drains and carries new events.
+  PumpFor(std::chrono::milliseconds(300));
+  client.Emit("last");
+  ASSERT_TRUE(WaitUntil([&] { return sawLast.load(); }));
+  EXPECT_GT(events, 0);
+  EXPECT_LT(events, sent) << "what did not fit was dropped, not queued";
+}
