@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/anim/AnimationSystem.h"
@@ -58,11 +59,14 @@ ClipPtr Animator::currentClip() const { return state_ ? state_->clip : nullptr; 
 
 void Animator::Enter(const AnimatorState* s, float time) {
   // Parts the new clip does not animate go back to their rest pose.
-  std::set<std::string> animated;
-  if (s && s->clip)
-    for (auto& tr : s->clip->tracks) animated.insert(tr.path);
+  auto animated = [&](const std::string& path) {
+    if (!s || !s->clip) return false;
+    for (auto& tr : s->clip->tracks)
+      if (tr.path == path) return true;
+    return false;
+  };
   for (auto& [path, b] : bound_) {
-    if (animated.count(path) || !b.t || !b.life->alive) continue;
+    if (!b.t || !b.life->alive || animated(path)) continue;
     b.t->localPosition = b.pos;
     b.t->localRotation = b.rot;
     b.t->localScale = b.scale;

@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/physics/Body.h"
 #include "engine/scene/GameObject.h"
@@ -59,11 +58,15 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 struct PairKey {
   uint64_t a, b;
   bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+  bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
 };
 
 struct PairRec {
   Ref<Collider> a, b;
 };
+
+// Touching pairs, kept sorted by key: a step builds the new list and walks both together.
+using PairList = std::vector<std::pair<PairKey, PairRec>>;
 
 void Deliver(Collider* to, Collider* other, bool enter) {
   GameObject* go = to->gameObject();
@@ -86,7 +89,8 @@ struct PhysicsWorld::Impl {
   TriggerPairFilter filter;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
   std::vector<Collider*> colliders;
-  std::map<PairKey, PairRec> touching;
+  PairList touching;
+  PairList now;  // reused every step
   std::vector<PairRec> pendingExits;  // pairs broken by a collider leaving the world
   // A collider joined since the last full sync: code that creates one usually sets its size
   // or trigger flag right after adding it, so the next mover's sweep syncs everything.
@@ -174,14 +178,14 @@ void PhysicsWorld::Remove(Collider* c) {
   auto& v = impl_->colliders;
   v.erase(std::remove(v.begin(), v.end(), c), v.end());
   // Whatever it was touching gets its exit at the next step.
-  for (auto it = impl_->touching.begin(); it != impl_->touching.end();) {
-    if (it->second.a.get() == c || it->second.b.get() == c) {
-      impl_->pendingExits.push_back(it->second);
-      it = impl_->touching.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  auto& t = impl_->touching;
+  t.erase(std::remove_if(t.begin(), t.end(),
+                         [&](const std::pair<PairKey, PairRec>& p) {
+                           if (p.second.a.get() != c && p.second.b.get() != c) return false;
+                           impl_->pendingExits.push_back(p.second);
+                           return true;
+                         }),
+          t.end());
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -202,7 +206,8 @@ void PhysicsWorld::FixedStep(float) {
   btCollisionWorld& world = impl_->world;
   world.computeOverlappingPairs();
 
-  std::map<PairKey, PairRec> now;
+  PairList& now = impl_->now;
+  now.clear();
   btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
     auto* oa = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
@@ -213,18 +218,26 @@ void PhysicsWorld::FixedStep(float) {
     Collider* a = ColliderOf(oa);
     Collider* b = ColliderOf(ob);
     if (a->body()->serial > b->body()->serial) std::swap(a, b);
-    now.emplace(PairKey{a->body()->serial, b->body()->serial}, PairRec{a, b});
+    now.push_back({PairKey{a->body()->serial, b->body()->serial}, PairRec{a, b}});
   }
+  std::sort(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
 
   // Take this step's changes first, then call game code (which may add or remove colliders).
   std::vector<PairRec> exits = std::move(impl_->pendingExits);
   impl_->pendingExits.clear();
   std::vector<PairRec> enters;
-  for (auto& [k, rec] : impl_->touching)
-    if (!now.count(k)) exits.push_back(rec);
-  for (auto& [k, rec] : now)
-    if (!impl_->touching.count(k)) enters.push_back(rec);
-  impl_->touching = std::move(now);
+  PairList& was = impl_->touching;
+  size_t i = 0, j = 0;
+  while (i < was.size() || j < now.size()) {
+    if (j == now.size() || (i < was.size() && was[i].first < now[j].first)) {
+      exits.push_back(was[i++].second);
+    } else if (i == was.size() || now[j].first < was[i].first) {
+      enters.push_back(now[j++].second);
+    } else {
+      ++i, ++j;
+    }
+  }
+  std::swap(impl_->touching, now);
 
   for (auto& rec : exits) {
     Collider* a = rec.a.get();
