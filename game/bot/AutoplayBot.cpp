@@ -1,7 +1,11 @@
 #include "game/bot/AutoplayBot.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
+
+#include "engine/io/Log.h"
+#include "engine/scene/Engine.h"
 
 
 #include "engine/scene/GameObject.h"
@@ -162,12 +166,20 @@ void AutoplayBot::PlayBattle() {
   const float swipePixels = 160.f * h / kReferenceHeight;  // well past the pad's threshold
   const glm::vec3 here = hero->transform()->position();
   const float threat = sense_.Threat(here);
+  // TS_BOT_DEBUG=1 logs every blow the hero takes with what the bot saw at that moment.
+  if (debug_) {
+    if (hero->data->hp < lastHp_)
+      engine::log::Infof("bot: hit {:.0f} -> {:.0f}, threat {}, {} areas, hero {}", lastHp_, hero->data->hp, threat,
+                         sense_.areaCount(), hero->nameAnimCurrent);
+    lastHp_ = hero->data->hp;
+  }
   if (threat > 0.f && sense_.target) {
     using S = BattleSense::Step;
     const S steps[] = {S::Left, S::Right, S::Down, S::Up};
     float best = threat;
     int pick = -1;
     for (int i = 0; i < 4; ++i) {
+      if (sense_.StepStopped(steps[i])) continue;  // the hero would refuse this step
       const float t = sense_.Threat(sense_.Predict(steps[i]));
       if (t < best - 1e-3f) {
         best = t;
@@ -192,8 +204,10 @@ void AutoplayBot::PlayBattle() {
   if (dist > reach && sense_.Blocked(here)) {
     using S = BattleSense::Step;
     const glm::vec3 l = sense_.Predict(S::Left), r = sense_.Predict(S::Right);
+    const bool lOk = !sense_.StepStopped(S::Left), rOk = !sense_.StepStopped(S::Right);
     bool goLeft = (sense_.Blocked(l) == sense_.Blocked(r)) ? (sense_.Threat(l) < sense_.Threat(r) || (sense_.Threat(l) == sense_.Threat(r) && rollLeft_))
                                                            : !sense_.Blocked(l);
+    if (lOk != rOk) goLeft = lOk;
     pointer_.SwipeFrom(PadPoint(), goLeft ? PointerDriver::Swipe::Left : PointerDriver::Swipe::Right, swipePixels);
     ++swipes;
     if (sense_.Blocked(l) && sense_.Blocked(r)) rollLeft_ = !rollLeft_;

@@ -3,6 +3,7 @@
 // buttons, as a person would, and nothing else. Each frame it looks at the game (the hero,
 // its target, what is telegraphed or flying, which screen is up) and pushes the pointer
 // events of at most one gesture into engine::Input.
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
@@ -55,5 +56,7 @@ class AutoplayBot {
   float busyUntil_ = 0.f;
   bool rollLeft_ = true;
   engine::Ref<engine::GameObject> answered_;  // the screen last answered, and when
-  float answeredAt_ = -1e9f;  // way round an obstacle when both sides look alike  // unscaled seconds: wait for the last gesture to play out
+  float answeredAt_ = -1e9f;
+  float lastHp_ = 1e9f;
+  bool debug_ = std::getenv("TS_BOT_DEBUG") != nullptr;  // way round an obstacle when both sides look alike  // unscaled seconds: wait for the last gesture to play out
 };

@@ -148,3 +148,15 @@ bool BattleSense::Blocked(const glm::vec3& p) const {
   return engine::Physics::Raycast(from, to - from, d, hit, engine::Physics::AllLayers, engine::QueryTriggers::Ignore) &&
          hit.tag == "Map";
 }
+
+bool BattleSense::StepStopped(Step s) const {
+  const glm::vec3 here = hero->transform()->position();
+  const glm::vec3 to = Predict(s) - Flat(here);
+  if (glm::length(Flat(to)) < 1e-4f) return true;
+  const float look = hero->rangeAttackWithMonter - 0.5f;
+  if (look <= 0.f) return false;
+  glm::vec3 origin = here;
+  if (hero->charactor) origin.y = hero->charactor->worldCenter().y;
+  engine::RaycastHit hit;
+  return engine::Physics::Raycast(origin, glm::normalize(Flat(to)), look, hit) && (hit.tag == "Enemy" || hit.tag == "Map");
+}

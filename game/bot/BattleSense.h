@@ -27,6 +27,10 @@ class BattleSense {
   glm::vec3 PredictDash() const;
   // True when arena geometry stands between p and the target (a dash from p would stop).
   bool Blocked(const glm::vec3& p) const;
+  // True when the hero would refuse the step: a monster or arena geometry lies within its
+  // look-ahead along the way (the hero's own move check).
+  bool StepStopped(Step s) const;
+  size_t areaCount() const { return areas_.size(); }
 
  private:
   struct Area {
