@@ -174,6 +174,44 @@ TEST_F(MoveTest, WithNoMonsterASwipeFallsBackToIdleAndTheSearchRetriesEverySecon
   EXPECT_NE(hero->monsterTarget.get(), nullptr);
 }
 
+TEST_F(MoveTest, ATapWhileMovingIsLost) {
+  auto* m = AddMonster({0, 0, 0});
+  SpawnHero({2.5f, 0, 0});
+  Swipe(HandAction::HAction::Right);
+  Frames(2);
+  Swipe(HandAction::HAction::Click);
+  EXPECT_EQ(machine->queueDirection.size(), 0u);
+  ASSERT_TRUE(RunUntil([&] { return InIdle(); }, 1.f));
+  Seconds(1.f);
+  EXPECT_TRUE(m->blows.empty());
+}
+
+TEST_F(MoveTest, TheTutorialSwallowsTheGestureItDoesNotTeach) {
+  AddMonster({0, 0, 0});
+  SpawnHero({8, 0, 0});
+  bool attackHint = true;  // the attack hint is up: only a tap is accepted
+  HeroBattleLinks::Get().tutorialDrops = [&](PlayerDirection d) {
+    return attackHint ? d != PlayerDirection::DASH : d == PlayerDirection::DASH;
+  };
+  Swipe(HandAction::HAction::Left);
+  Frames(1);
+  EXPECT_TRUE(InIdle());
+  EXPECT_NEAR(HeroPos().x, 8.f, 1e-6f);
+  Swipe(HandAction::HAction::Click);  // the tap it asks for dashes
+  Frames(1);
+  EXPECT_TRUE(machine->moveState->isDoingMoveToTarget);
+  ASSERT_TRUE(RunUntil([&] { return !InMove(); }, 1.f));
+  attackHint = false;  // now the move hint: a tap out of reach is swallowed, a swipe is taken
+  hero->transform()->SetPosition({9, 0, 0});
+  Swipe(HandAction::HAction::Click);
+  Frames(1);
+  EXPECT_TRUE(InIdle());
+  EXPECT_NEAR(HeroPos().x, 9.f, 1e-6f);
+  Swipe(HandAction::HAction::Up);
+  Frames(1);
+  EXPECT_TRUE(machine->moveState->isDoingMoveToTarget);
+}
+
 TEST_F(MoveTest, SwipesAndTapsWhileDeadAreIgnored) {
   AddMonster({0, 0, 0});
   SpawnHero({5, 0, 0});
