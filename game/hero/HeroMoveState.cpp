@@ -20,6 +20,7 @@ namespace {
 constexpr float kTwoPi = 2.f * std::numbers::pi_v<float>;
 constexpr int kTutAttack = 0;  // TutEnum::TUT_ATTACK
 constexpr int kTutMove = 1;    // TutEnum::TUT_MOVE
+constexpr float kObstacleRayHeight = 0.4f;
 }  // namespace
 
 glm::vec3 HeroMoveState::MoveTowards(const glm::vec3& c, const glm::vec3& t, float delta) {
@@ -179,10 +180,9 @@ void HeroMoveState::CheckObstacle() {
   direction = glm::normalize(to);
   float length = hero->rangeAttackWithMonter - 0.5f;
   if (length <= 0.f) return;
-  // Cast at the body's height: a ray along the ground itself would only graze the feet of
-  // monsters and the foot of walls.
-  glm::vec3 origin = heroPos;
-  if (hero->charactor) origin.y = hero->charactor->worldCenter().y;
+  // Cast at knee height: a ray along the ground itself would only graze the feet of monsters
+  // and the foot of walls, and one at the hero's chest would pass over a turtle's shell.
+  glm::vec3 origin = heroPos + glm::vec3(0.f, kObstacleRayHeight, 0.f);
   isCollsion = engine::Physics::Raycast(origin, direction, length, hit);
   if (isCollsion && (hit.tag == "Enemy" || hit.tag == "Map")) {
     // A dash that runs into its own target's body within reach has arrived: it strikes, as

@@ -87,6 +87,20 @@ TEST_F(MoveTest, UpAndDownStepsAndTheObstacleRay) {
   EXPECT_NEAR(HeroPos().x, 1.5f, 1e-5f);
 }
 
+TEST_F(MoveTest, ALowMonsterStopsAStepToo) {
+  // A turtle: a ball of radius 0.55 sitting at 0.4, well below the hero's chest.
+  auto* m = AddMonster({0, 0, 0});
+  auto* cc = m->gameObject()->GetComponent<engine::CharacterController>();
+  cc->height = 0.8f;
+  cc->center = {0, 0.4f, 0};
+  SpawnHero({2.5f, 0, 0});
+  Swipe(HandAction::HAction::Up);
+  Frames(1);
+  EXPECT_TRUE(InIdle());
+  EXPECT_EQ(machine->moveState->hit.tag, "Enemy");
+  EXPECT_NEAR(HeroPos().x, 2.5f, 1e-5f);
+}
+
 TEST_F(MoveTest, AWallStopsAStep) {
   AddMonster({0, 0, 0});
   auto* wall = engine::GameObject::Create("Rock");
