@@ -32,6 +32,7 @@ void UIRevive::Start() {
 
 void UIRevive::OnEnable() {
   answered_ = false;
+  videoPending_ = false;
   StartCoroutine(AutoOff());
 }
 
@@ -41,7 +42,9 @@ engine::Routine UIRevive::AutoOff() {
   while (left > 0.f) {
     if (txtCountdown) txtCountdown->text = std::to_string(static_cast<int>(std::ceil(left)));
     co_await engine::NextFrame{};
-    left -= engine::Time::unscaledDeltaTime;
+    // The offer waits while its video plays (on a phone the game is stopped under it);
+    // running out meanwhile would end the battle under a video the player is watching.
+    if (!videoPending_) left -= engine::Time::unscaledDeltaTime;
   }
   NoRevive();
 }
@@ -70,8 +73,10 @@ void UIRevive::ClickBtRevive() {
   }
   engine::Ref<UIRevive> self(this);
   int level = GamePlayController::Instance() ? GamePlayController::Instance()->idStageLoad : 0;
+  videoPending_ = true;
   UiServices::ShowRewarded([self](bool ok) {
     if (!self) return;
+    self->videoPending_ = false;
     if (ok) {
       if (self->answered_) return;
       self->answered_ = true;

@@ -22,4 +22,5 @@ class UIRevive : public BaseUI {
  private:
   engine::Routine AutoOff();
   bool answered_ = false;
+  bool videoPending_ = false;
 };
