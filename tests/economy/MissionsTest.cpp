@@ -35,12 +35,14 @@ struct MissionsTest : EconomyTest {
   }
 };
 
-// The same local time of day, `months` calendar months earlier (same day of the month).
+// The same local time of day and day of the month, at least `months` calendar months
+// earlier (further back when that month lacks the day, as on the 31st).
 DateTime MonthsEarlier(const DateTime& now, int months) {
   using namespace std::chrono;
   const auto localDay = floor<days>(now.utc + minutes(now.offsetMinutes));
   const year_month_day today{localDay};
-  year_month_day then = year_month_day{today.year() / today.month() / today.day()} - std::chrono::months(months);
+  year_month_day then = today - std::chrono::months(months);
+  while (!then.ok()) then = then - std::chrono::months(1);
   DateTime d = now;
   d.utc -= sys_days(today) - sys_days(then);
   return d;
@@ -138,9 +140,10 @@ TEST_F(MissionsTest, DailyResetComparesTheWholeDate) {
     DateTime created;
     bool kept;
   } cases[] = {
-      {"same day", now.AddSeconds(-1), true},
+      {"same day", now, true},
       {"yesterday", now.AddSeconds(-86400), false},
       {"same day of an earlier month", MonthsEarlier(now, 1), false},
+      {"same day of the month, three months back", MonthsEarlier(now, 3), false},
       {"same day a year ago", MonthsEarlier(now, 12), false},
   };
   for (const Case& c : cases) {
