@@ -109,6 +109,12 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
     watch.active = false;
   };
 
+  // The save is read when the game scene comes up (after the splash): decide nothing before.
+  while (!engine::Application::quitRequested && !(eng.activeSceneName() == "Game" && GameData::Exists()) &&
+         ++idleFrames < maxIdleFrames)
+    eng.Tick(o.dt);
+  idleFrames = 0;
+
   while (!engine::Application::quitRequested) {
     const int nextStage = GameData::userData.levelCampaginComplete + 1;
     const bool inBattle = GamePlayController::_state == GameState::PLAYING;
