@@ -13,6 +13,9 @@
 #include "engine/ui/Selectable.h"
 #include "game/audio/SoundController.h"
 #include "game/battle/GamePlayController.h"
+#include "game/bot/AutoplayBot.h"
+#include "game/bot/BattleSense.h"
+#include "game/monsters/MonsterBullet.h"
 #include "game/core/GameData.h"
 #include "game/ui/HomeManager.h"
 #include "game/ui/UIEndgame.h"
@@ -133,12 +136,26 @@ int RunShots(const std::string& dir, engine::render::Window& window) {
   run.Shot("notice");
   run.Tap("btnNo");
   run.Seconds(0.5f);
-  // Weapon choice, then a battle with a random weapon.
+  // Weapon choice at a stage with shooters, then the bot fights until a telegraph and a
+  // projectile are both on screen.
+  GameData::userData.levelCampaginComplete = 7;
+  GameData::userData.levelAtkDamage = GameData::userData.levelHp = 9;
+  home->OnEnable();
   run.Tap("btPlay");
   run.Seconds(0.5f);
   run.Shot("weapon_choice");
   run.Tap("btNothanks");
-  run.Seconds(6.f);
+  AutoplayBot bot;
+  bot.policy.takePowerUps = false;
+  BattleSense sense;
+  bool caught = false;
+  for (int i = 0; i < 60 * 90 && !caught; ++i) {
+    bot.Frame();
+    run.Frames(1);
+    caught = sense.Read() && sense.areaCount() > 0 && !eng.FindObjectsOfType<MonsterBullet>().empty();
+  }
+  if (!caught) engine::log::Warn("shots: no telegraph with a projectile in flight; the battle picture is plain");
+  engine::Input::Reset();
   run.Shot("battle");
   home->ShowInGamePowerUP();
   run.Seconds(0.5f);

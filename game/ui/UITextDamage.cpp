@@ -7,7 +7,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Tween.h"
 
-void UITextDamage::Awake() {
+void UITextDamage::Awake() { Bind(); }
+
+// Also bound on first use: pooled numbers are created hidden, before their Awake.
+void UITextDamage::Bind() {
+  if (anim || txtNormal) return;
   // The clip moves a child, so the root stays where the hit was.
   anim = gameObject()->GetComponentInChildren<engine::ui::UIClip>(true);
   auto text = [this](const char* n) -> engine::render::WorldText* {
@@ -22,6 +26,9 @@ std::string UITextDamage::Format(float damage) { return fmt::format("{:.0f}", st
 
 void UITextDamage::ShowDamage(engine::render::WorldText* txt, engine::render::WorldText* other, float damage,
                               glm::vec3 pos, const char* trigger) {
+  Bind();
+  if (!txt) txt = trigger[0] == 'c' ? txtCrit : txtNormal;
+  if (!other) other = trigger[0] == 'c' ? txtNormal : txtCrit;
   if (txt) {
     txt->SetText(Format(damage));
     txt->gameObject()->SetActive(true);

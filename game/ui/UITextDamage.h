@@ -21,6 +21,7 @@ class UITextDamage : public engine::Component {
   static std::string Format(float damage);
 
  private:
+  void Bind();
   void ShowDamage(engine::render::WorldText* txt, engine::render::WorldText* other, float damage, glm::vec3 pos,
                   const char* trigger);
 };

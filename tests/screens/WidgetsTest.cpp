@@ -8,6 +8,7 @@
 #include "game/ui/UIHPBar.h"
 #include "game/ui/UIKey.h"
 #include "game/ui/UIRevive.h"
+#include "game/ui/UITextDamage.h"
 
 TEST_F(ScreenTest, TrailingBarFollowsAHitDownAtPointThreePerSecondThenSwitchesOff) {
   auto* bar = engine::Prefab::Instantiate("UI/Widgets/HPBarWorld")->GetComponent<UIHPBar>();
@@ -82,4 +83,22 @@ TEST_F(ScreenTest, ReviveOfferRunsOutUnlessItsVideoIsPlaying) {
   EXPECT_EQ(TextOf(again->gameObject(), "txtCountdown")->text, "5");
   Seconds(again->timeAutoOff + 0.5f);
   EXPECT_FALSE(alive2);  // ran out
+}
+
+TEST_F(ScreenTest, PooledDamageNumberShowsTheRoundedDamageAndHidesTwoSecondsLater) {
+  // The pool creates numbers hidden, so the first show comes before the widget's own Awake.
+  engine::GameObject* go = engine::Prefab::Instantiate("UI/Widgets/TextDamage");
+  ASSERT_FALSE(go->activeSelf());
+  auto* number = go->GetComponent<UITextDamage>();
+  number->ShowDamageCrit(12.6f, glm::vec3(1, 2, 3));
+  EXPECT_TRUE(go->activeSelf());
+  auto* crit = go->transform()->FindDeep("txtCrit")->gameObject();
+  EXPECT_TRUE(crit->activeSelf());
+  EXPECT_FALSE(go->transform()->FindDeep("txtNormal")->gameObject()->activeSelf());
+  EXPECT_EQ(crit->GetComponent<engine::render::WorldText>()->text, "13");
+  EXPECT_EQ(go->transform()->position(), glm::vec3(1, 2, 3));
+  Seconds(1.9f);
+  EXPECT_TRUE(go->activeSelf());
+  Seconds(0.2f);
+  EXPECT_FALSE(go->activeSelf());
 }
