@@ -114,8 +114,25 @@ void Engine::EachComponent(const char* what, F&& hook) {
   }
 }
 
+void Engine::ModalFrame(float unscaledDelta) {
+  Component* c = modal_.get();
+  Input::BeginFrame();
+  for (auto* s : systems_) s->BeginFrame();
+  const float savedDelta = Time::deltaTime;
+  Time::deltaTime = 0.f;
+  Time::unscaledDeltaTime = unscaledDelta;
+  SafeCall(c, "Update", [&] { c->Update(); });
+  if (modal_) SafeCall(c, "LateUpdate", [&] { c->LateUpdate(); });
+  for (auto* s : systems_) s->Render();
+  Time::deltaTime = savedDelta;
+}
+
 void Engine::Tick(float unscaledDelta) {
   unscaledDelta = std::max(0.f, unscaledDelta);
+  if (modal_ && modal_->isActiveAndEnabled()) {
+    ModalFrame(unscaledDelta);
+    return;
+  }
   Time::frameCount++;
   Time::unscaledDeltaTime = unscaledDelta;
   Time::unscaledTime += unscaledDelta;
@@ -284,6 +301,7 @@ void Engine::Reset() {
   routines_.Clear();
   Tweens::Clear();
   sceneListeners_.clear();
+  modal_.reset();
   pendingScene_.clear();
   pendingOp_.reset();
   activeScene_.clear();

@@ -71,6 +71,12 @@ class Engine {
   // Destroys every object (end of the program, or between tests).
   void Reset();
 
+  // While set, a frame runs only this component (and the systems' input, network and render
+  // hooks): no game or interface time passes and nothing else updates, as a phone freezes the
+  // game under a full-screen ad.
+  void SetModal(Component* c) { modal_ = c; }
+  Component* modal() const { return modal_.get(); }
+
   Routines& routines() { return routines_; }
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
@@ -137,6 +143,8 @@ class Engine {
   };
   std::vector<SceneListener> sceneListeners_;
   bool suspended_ = false;
+  Ref<Component> modal_;
+  void ModalFrame(float unscaledDelta);
 };
 
 }  // namespace engine

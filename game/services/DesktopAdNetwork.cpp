@@ -78,6 +78,9 @@ void DesktopAdNetwork::Show(AdKind kind, const std::string& unitId, const std::s
   shownFor_ = 0.f;
   rewardSent_ = false;
   placement_ = placement;
+  // The game stands still under the card, as a phone freezes it under a full-screen ad:
+  // timers of the screen below (the revive offer's) do not run out while the video plays.
+  engine::Engine::Instance().SetModal(this);
   if (l.onDisplayed) l.onDisplayed();
   if (l.onRevenuePaid)
     l.onRevenuePaid(AdInfo{settings.revenuePerImpression, "Turnstrike House Ads", unitId, placement});
@@ -93,6 +96,7 @@ bool DesktopAdNetwork::CanClose() const {
 void DesktopAdNetwork::Close() {
   if (!CanClose()) return;
   showing_ = false;
+  if (engine::Engine::Instance().modal() == this) engine::Engine::Instance().SetModal(nullptr);
   auto& l = listeners_[showingKind_];
   if (l.onHidden) l.onHidden();
 }
@@ -114,6 +118,10 @@ void DesktopAdNetwork::Update() {
     if (k.key == engine::Key::Back && k.down) Close();
   for (const auto& p : engine::Input::pointerEvents())
     if (p.phase == engine::PointerPhase::Up && CloseButton().Contains(p.position)) Close();
+}
+
+void DesktopAdNetwork::OnDestroy() {
+  if (engine::Engine::Instance().modal() == this) engine::Engine::Instance().SetModal(nullptr);
 }
 
 void DesktopAdNetwork::LateUpdate() {

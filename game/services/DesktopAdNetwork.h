@@ -74,6 +74,7 @@ class DesktopAdNetwork : public engine::Component {
 
   void Update() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
   void Draw();

@@ -137,3 +137,17 @@ TEST_F(AdsFacadeTest, DebugAndNoneImplementationsAlwaysCallBack) {
   VantorAdsSdk::ShowInterstitial([&] { calls += 100; }, 0, 9, "p");
   EXPECT_EQ(calls, 101);
 }
+
+TEST_F(AdsFacadeTest, TheGameStandsStillWhileAVideoPlays) {
+  StartAds();
+  float gameTime = engine::Time::time, uiTime = engine::Time::unscaledTime;
+  bool rewarded = false;
+  VantorAdsSdk::ShowRewarded([&](bool ok) { rewarded = ok; }, 0, 4, "Game_UIRevive_BtnRevive");
+  Frames(60);  // six seconds of a five-second video
+  EXPECT_FLOAT_EQ(engine::Time::time, gameTime);
+  EXPECT_FLOAT_EQ(engine::Time::unscaledTime, uiTime);
+  net()->Close();
+  EXPECT_TRUE(rewarded);
+  Frames(1);
+  EXPECT_GT(engine::Time::unscaledTime, uiTime);  // the game runs again
+}
