@@ -32,7 +32,20 @@ int MonsterBossPoisionWorm::RingCount() const {
   return static_cast<int>(360.f / skill2PerAngle);
 }
 
+void MonsterBossPoisionWorm::PutZone2Back() {
+  auto* zone = Zone(2)->transform();
+  if (!zone2Known_) {
+    zone2Local_ = zone->localPosition;
+    zone2Known_ = true;
+  }
+  if (zone->parent() != transform()) zone->SetParent(transform(), false);
+  zone->localPosition = zone2Local_;
+  zone->localRotation = glm::quat(1.f, 0.f, 0.f, 0.f);
+}
+
 void MonsterBossPoisionWorm::LoadSkillArena() {
+  // A worm that died mid-sweep left its zone on the ground; a new life takes it back.
+  PutZone2Back();
   MonsterBase::LoadSkillArena();
   Box(0)->transform()->localScale = glm::vec3(1.f);  // homing template
   Box(1)->transform()->localScale = glm::vec3(1.f);  // ring template
@@ -134,7 +147,6 @@ void MonsterBossPoisionWorm::CreateSkill2() {
 
 void MonsterBossPoisionWorm::Sweep() {
   GameObject* zone = Zone(2);
-  const glm::vec3 zoneLocal = zone->transform()->localPosition;
   // The zone stays where it lies while the worm turns.
   zone->transform()->SetParent(transform()->parent());
   Box(2)->SetActive(true);
@@ -143,11 +155,9 @@ void MonsterBossPoisionWorm::Sweep() {
   Tweens::To(gameObject(), SkillRange(2).y,
              [this, y0](float e) { transform()->SetRotation(monster_math::FromYaw(y0 + 75.f - 150.f * e)); })
       .SetEase(engine::Ease::Linear)
-      .OnComplete([this, zone, zoneLocal] {
+      .OnComplete([this, zone] {
         zone->SetActive(false);
-        zone->transform()->SetParent(transform(), false);
-        zone->transform()->localPosition = zoneLocal;
-        zone->transform()->localRotation = glm::quat(1.f, 0.f, 0.f, 0.f);
+        PutZone2Back();
         Box(2)->SetActive(false);
         OnAnimDone();
       });

@@ -39,5 +39,7 @@ class MonsterBossPoisionWorm : public MonsterBase {
 
  private:
   void Sweep();
-  engine::Transform* zone2Home_ = nullptr;
+  void PutZone2Back();
+  glm::vec3 zone2Local_{0.f};  // where the sweep's zone sits on the worm
+  bool zone2Known_ = false;
 };

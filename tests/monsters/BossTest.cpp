@@ -288,3 +288,21 @@ TEST_F(MonsterWorld, DemonFanFiresOneBulletPerAimPoint) {
   const glm::vec3 aim = demon->tranTargetSkill3[0]->transform()->position() - demon->transform()->position();
   EXPECT_NEAR(glm::dot(demon->goSkill3Bullets[0]->GetComponent<MonsterBullet>()->direction, glm::normalize(aim)), 1.f, 1e-4f);
 }
+
+TEST_F(MonsterWorld, WormKilledMidSweepGetsItsZoneBackWhenReused) {
+  WritePrefab("Test/Bullet", BulletPrefab());
+  MakeHero({0, 0, -1.5f});
+  Json boxes = Json::array({Template("Test/Bullet"), Template("Test/Bullet"), Plain()});
+  auto* worm = Spawn<MonsterBossPoisionWorm>(MonsterJson("MonsterBossPoisionWorm", 3, "Boss", Json::object(), boxes), {0, 0, 0},
+                                             Species(3));
+  Seconds(1.1f);
+  worm->skillIndex = 2;
+  worm->PlayAnim("attack3");
+  worm->OnAttack();
+  ASSERT_NE(worm->Zone(2)->transform()->parent(), worm->transform());
+  worm->Attacked(1e7f, false);  // dies mid-sweep: the turn is cancelled
+  Seconds(0.5f);
+  worm->StartMonster(nullptr, MonsterDataInGame(Species(3), 1, 0, 1.f));
+  EXPECT_EQ(worm->Zone(2)->transform()->parent(), worm->transform());
+  EXPECT_FALSE(worm->Zone(2)->activeSelf());
+}
