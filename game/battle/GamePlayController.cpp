@@ -230,7 +230,10 @@ void GamePlayController::Update() {
   float dt = engine::Time::deltaTime;
 
   if (idStageLoad >= cfg.minLevelShowBonus && !bonusShowing) timeCountBonus += dt;
-  if (isStageBoss) CheckShowBonusPowerUp();
+  // A boss stage has a single turn, so its offers come by time, checked every frame. Only the
+  // timer counts here: with each-turn mode on, the every-frame check would otherwise reopen the
+  // offer one second after every answer for the whole fight.
+  if (isStageBoss && timeCountBonus >= cfg.maxTimeShowBonus) ShowBonusPowerUp();
 
   if (cfg.enableInGameInter && idStageLoad >= cfg.minLevelInGameInter) {
     if (links.heroIsDead() || isEndgame || links.isTutorial()) return;

@@ -219,13 +219,25 @@ TEST_F(BattleFlowTest, NoOfferBeforeTheFirstOfferStageInTheTutorialOrForADeadHer
   EXPECT_TRUE(game->bonusShowing);
 }
 
-TEST_F(BattleFlowTest, BossStagesCheckTheOfferEveryFrame) {
-  rec.tuning.maxTimeShowBonus = 1.f;
-  Start(9);
-  Frames(9);
-  EXPECT_FALSE(game->bonusShowing);
-  Frames(2);
-  EXPECT_TRUE(game->bonusShowing) << "no death needed on a boss stage";
+TEST_F(BattleFlowTest, BossStagesCheckTheOfferTimerEveryFrame) {
+  for (bool eachTurn : {false, true}) {
+    NewBattle();
+    rec.powerUpOffers = 0;
+    rec.tuning.maxTimeShowBonus = 1.f;
+    rec.tuning.enableShowBonusEachTurn = eachTurn;
+    Start(9);
+    Frames(9);
+    EXPECT_FALSE(game->bonusShowing) << eachTurn;
+    Frames(2);
+    EXPECT_TRUE(game->bonusShowing) << "no death needed on a boss stage";
+    Frames(10);
+    ASSERT_EQ(rec.powerUpOffers, 1);
+    game->AddBonusPowerUp(nullptr);
+    Frames(5);
+    EXPECT_FALSE(game->bonusShowing) << "the next offer waits for the timer, each-turn mode or not";
+    Frames(6);
+    EXPECT_TRUE(game->bonusShowing);
+  }
 }
 
 TEST_F(BattleFlowTest, TheFirstBattleTeachesAttackThenMove) {
