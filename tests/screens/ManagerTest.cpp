@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "game/services/RemoteConfig.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/HomeManager.h"
 #include "game/ui/PopupNotice.h"
@@ -150,4 +151,27 @@ TEST_F(ScreenTest, LayeredHitPointBarAndDamageNumbers) {
   EXPECT_EQ(HomeManager::GetFormatTime(30), "0:0:30");
   EXPECT_EQ(HomeManager::GetFormatTime(25 * 3600), "1:0:0");
   EXPECT_EQ(HomeManager::GetFormatTime(3 * 3600 + 5 * 60 + 9.7), "3:5:9");
+}
+
+TEST_F(ScreenTest, ForcedInterstitialPaysTheStageGoldOnceTheBattleHasSetIt) {
+  RemoteConfig::CONFIG.enableCheatInter = true;
+  std::vector<std::string> asked;
+  UiServices::interstitial = [&](UiServices::ClosedCallback cb, int, int, const std::string& p) {
+    asked.push_back(p);
+    if (cb) cb();  // no ad shown: closes at once, inside the screen's show step
+    return false;
+  };
+  auto* end = manager->LoadUI<UIEndgame>(UIKey::ENDGAME, false);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(asked, std::vector<std::string>{"Game_UIEndGame_OnEnable"});
+  EXPECT_DOUBLE_EQ(GameData::userData.gold, 0.0);  // not the template's 1000
+  end->SetGoldBonus(true, 150);
+  EXPECT_DOUBLE_EQ(GameData::userData.gold, 150.0);
+  Frames(2);
+  Tap(end->gameObject(), "btNo");  // pays nothing more with the forced interstitial
+  EXPECT_DOUBLE_EQ(GameData::userData.gold, 150.0);
+  EXPECT_EQ(asked.size(), 1u);
+  RemoteConfig::CONFIG.enableCheatInter = false;
+  Seconds(1.5f);  // closed a second after paying: the game scene reloads
+  EXPECT_EQ(engine::Engine::Instance().activeSceneName(), "Game");
 }

@@ -18,6 +18,7 @@
 #include "game/Registry.h"
 #include "game/core/GameData.h"
 #include "game/core/StaticGameData.h"
+#include "game/services/RemoteConfig.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiServices.h"
 
@@ -48,6 +49,7 @@ class ScreenTest : public ::testing::Test {
     engine::Engine::Instance().Reset();
     UIManager::Reset();
     UiServices::ResetAds();
+    RemoteConfig::CONFIG = RemoteConfig();
     engine::Time::timeScale = 1.f;
   }
 
