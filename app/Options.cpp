@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   CLI::App app{"Turnstrike: swipe, dash and strike through turns of monsters."};
@@ -20,6 +21,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   app.add_option("--print-stage", o.printStage, "Print the stage the game would fight as JSON and exit")
       ->check(CLI::PositiveNumber);
   app.add_option("--screenshot", o.screenshot, "Write the last frame (see --frames) to this PNG file");
+  app.add_flag("--autoplay", o.autoplay, "The bot plays --stages through the real screens (headless)");
+  std::string stages;
+  app.add_option("--stages", stages, "Stages for --autoplay, A-B (or one stage A)");
+  app.add_option("--report", o.report, "JSON report of an --autoplay run");
+  app.add_option("--shots", o.shots, "Write one PNG per screen of a scripted run into DIR and exit");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -28,6 +34,22 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
+    return 2;
+  }
+  if (!stages.empty()) {
+    int a = 0, b = 0;
+    char dash = 0, extra = 0;
+    int n = std::sscanf(stages.c_str(), "%d%c%d%c", &a, &dash, &b, &extra);
+    if (n == 1) b = a;
+    if (!(n == 1 || (n == 3 && dash == '-')) || a < 1 || b < a) {
+      fprintf(stderr, "--stages expects A-B with 1 <= A <= B, got \"%s\"\n", stages.c_str());
+      return 2;
+    }
+    o.stageFrom = a;
+    o.stageTo = b;
+  }
+  if ((!stages.empty() || !o.report.empty()) && !o.autoplay) {
+    fprintf(stderr, "--stages and --report go with --autoplay\n");
     return 2;
   }
   for (const auto& s : sets) {

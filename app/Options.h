@@ -18,6 +18,10 @@ struct Options {
   bool validateData = false;
   std::optional<int> printStage;
   std::string screenshot;
+  bool autoplay = false;
+  int stageFrom = 1, stageTo = 1;  // --stages A-B
+  std::string report;
+  std::string shots;
 };
 
 // Parses argv; on a bad command line prints the reason and returns the exit code (2), on

@@ -11,13 +11,16 @@
 #include "engine/scene/Time.h"
 #include "game/battle/StageTool.h"
 #include "game/battle/StageValidator.h"
+#include "game/bot/Autoplay.h"
 #include "game/core/DataValidator.h"
+#include "game/ui/Shots.h"
 
 int main(int argc, char** argv) {
   Options opt;
   if (auto code = ParseOptions(argc, argv, opt)) return *code;
 
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (opt.autoplay || !opt.shots.empty()) opt.headless = true;  // both pace frames themselves
   if (!display && !opt.headless) {
     std::fprintf(stderr, "no display found: running headless\n");
     opt.headless = true;
@@ -30,6 +33,8 @@ int main(int argc, char** argv) {
   cfg.developer = opt.developer;
   cfg.seed = opt.seed;
   cfg.settings = opt.settings;
+  // The scripted screen visit wants the screens, not sponsor cards over them.
+  if (!opt.shots.empty() && !cfg.settings.count("ads")) cfg.settings["ads"] = "debug";
   cfg.logLevel = opt.logLevel;
 
   // Designer commands: no world, no window.
@@ -58,11 +63,28 @@ int main(int argc, char** argv) {
   engine::render::Window window;
   engine::render::WindowOptions wo;
   wo.headless = opt.headless;
-  wo.gl = !opt.headless || !opt.screenshot.empty();
+  wo.gl = !opt.headless || !opt.screenshot.empty() || !opt.shots.empty();
   if (!window.Create(wo)) {
     std::fprintf(stderr, "turnstrike: cannot open %s (see the log)\n", opt.headless ? "offscreen GL" : "a window");
     Shutdown();
     return 1;
+  }
+
+  if (opt.autoplay || !opt.shots.empty()) {
+    int rc = 0;
+    if (opt.autoplay) {
+      AutoplayOptions ao;
+      ao.stageFrom = opt.stageFrom;
+      ao.stageTo = opt.stageTo;
+      ao.reportFile = opt.report;
+      rc = RunAutoplay(ao);
+    } else {
+      rc = RunShots(opt.shots, window);
+    }
+    engine::log::Infof("after {:.1f} s of game time: world digest {}", engine::Time::time, WorldDigest());
+    Shutdown();
+    window.Destroy();
+    return rc;
   }
 
   // Headless: a fixed frame time, as fast as the machine allows. Windowed: real time, until

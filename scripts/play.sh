@@ -8,5 +8,9 @@ cd "$(dirname "$0")/.."
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/bin/turnstrike "$@"
 fi
-echo "play: no display, running headless"
-exec ./build/bin/turnstrike --headless --frames 3600 "$@"
+echo "play: no display, the bot plays the first five stages headless"
+# The bot keeps its own save, away from a player's progress, unless told otherwise.
+case " $* " in
+  *" --save-dir"*) exec ./build/bin/turnstrike --headless --autoplay --stages 1-5 "$@" ;;
+  *) exec ./build/bin/turnstrike --headless --autoplay --stages 1-5 --save-dir "${TMPDIR:-/tmp}/turnstrike-autoplay" "$@" ;;
+esac

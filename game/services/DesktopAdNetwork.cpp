@@ -146,8 +146,9 @@ void DesktopAdNetwork::Draw() {
   Draw2D::FillRect(card, {0.98f, 0.62f, 0.15f, 1.f}, w * 0.05f);
   Draw2D::Text("SPONSORED", {card.x, card.y + card.h * 0.78f, card.w, card.h * 0.15f},
                {.face = engine::render::FontFace::Display, .size = card.h * 0.1f, .color = {0.2f, 0.1f, 0.05f, 1.f}});
-  Draw2D::Text("Arena Legends\nThe tournament starts now!", {card.x, card.y + card.h * 0.35f, card.w, card.h * 0.4f},
-               {.face = engine::render::FontFace::Bold, .size = card.h * 0.075f, .color = {1, 1, 1, 1}});
+  Draw2D::Text("Arena Legends\nThe tournament starts now!",
+               {card.x + card.w * 0.06f, card.y + card.h * 0.35f, card.w * 0.88f, card.h * 0.4f},
+               {.face = engine::render::FontFace::Bold, .size = card.h * 0.065f, .color = {1, 1, 1, 1}, .wrap = true});
   std::string status;
   if (showingKind_ == AdKind::Rewarded) {
     float left = settings.rewardedSeconds - shownFor_;
