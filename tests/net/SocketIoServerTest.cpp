@@ -63,7 +63,7 @@ TEST(SocketIoServer, ConnectsEmitsAndReceivesOnTheMainThread) {
   cs["accessToken"] = "abc";
   cs["properties"] = nullptr;
   client.Emit("init_session", {cs});
-  ASSERT_TRUE(WaitUntil([&] { return rec.received.size() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return rec.received.size() == 1 && !server.Events("init_session").empty(); }));
   ASSERT_EQ(rec.received[0].size(), 1u);
   EXPECT_EQ(rec.received[0][0]["accessToken"], "abc");
   EXPECT_EQ(rec.received[0][0]["userInfo"]["country"], "VN");
@@ -196,7 +196,7 @@ TEST(SocketIoServer, ThePluggedEncoderCarriesBothDirections) {
   client.On("game_session", [&](const SocketIoClient::Args&) { ++answers; });
   client.Open();
   client.Emit("game_session", {Json::object()});
-  ASSERT_TRUE(WaitUntil([&] { return answers == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return answers == 1 && !server.Events("game_session").empty(); }));
   EXPECT_EQ(server.Events("game_session")[0].back(), "marked");
   EXPECT_EQ(enc->encoded, 1);
   EXPECT_GE(enc->decoded, 1);

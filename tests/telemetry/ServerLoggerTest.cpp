@@ -24,7 +24,10 @@ TEST_F(TelemetryTest, FirstLaunchOpensASessionAndStoresTheAnswer) {
   EXPECT_EQ(logger->appVersion, 7);
   EXPECT_EQ(RemotePref::Instance().LaunchCount, 1);
 
-  ASSERT_TRUE(WaitUntil([&] { return RemotePref::Instance().AccessToken.has_value(); }));
+  // The server's own record of the event is read on another thread: wait for it too.
+  ASSERT_TRUE(WaitUntil([&] {
+    return RemotePref::Instance().AccessToken.has_value() && !server.Events("init_session").empty();
+  }));
   auto sent = server.Events("init_session");
   ASSERT_EQ(sent.size(), 1u);
   const Json& cs = sent[0][0];
@@ -102,6 +105,7 @@ TEST_F(TelemetryTest, EventsWaitForTheFirstSessionIdAndGoOutOnce) {
   logger->OnApplicationFocus(false);
   ASSERT_TRUE(WaitUntil([&] { return logger->sessionId.has_value(); }));
   EXPECT_EQ(logger->sessionId, "s1");
+  ASSERT_TRUE(WaitUntil([&] { return !server.Events("game_session").empty(); }));
   auto sessions = server.Events("game_session");
   ASSERT_EQ(sessions.size(), 1u);
   EXPECT_EQ(sessions[0][0].dump(), R"({"sessionTime":0.5,"launchCount":1,"sessionId":null,"actions":[]})");
@@ -165,7 +169,7 @@ TEST_F(TelemetryTest, ARestartedServerGetsANewSessionCarryingThePreviousSocketId
 TEST_F(TelemetryTest, ASecondConnectDoesNothingEvenAfterADisconnect) {
   NodeServer server;
   auto* logger = MakeLogger(server.Url());
-  ASSERT_TRUE(WaitUntil([&] { return logger->IsConnected(); }));
+  ASSERT_TRUE(WaitUntil([&] { return logger->IsConnected() && !server.OfType("connect").empty(); }));
   logger->Connect();
   PumpFor(std::chrono::milliseconds(150));
   EXPECT_EQ(server.OfType("connect").size(), 1u);
@@ -190,7 +194,7 @@ TEST_F(TelemetryTest, AnswersReachListenersAndBadOnesAreLoggedAndDropped) {
   ASSERT_TRUE(WaitUntil([&] { return logger->IsConnected(); }));
 
   logger->GetLeaderBoard(3, 0, 10, std::vector<std::string>{"level"});
-  ASSERT_TRUE(WaitUntil([&] { return boards.size() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return boards.size() == 1 && !server.Events("leader_board").empty(); }));
   EXPECT_EQ(server.Events("leader_board")[0][0].dump(),
             R"({"leaderBoardId":3,"from":0,"to":10,"properties":["level"]})");
   EXPECT_EQ(boards[0].leaderBoardId, 3);
