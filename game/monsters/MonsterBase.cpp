@@ -270,6 +270,9 @@ void MonsterBase::OnAnimDone() {
 // ---- being hit and dying ----
 
 bool MonsterBase::Attacked(float damage, bool isFinishAttack) {
+  // A dead monster takes no more blows: a second lethal one would pay the kill and announce
+  // the death twice.
+  if (!isLive) return false;
   hp -= damage;
   if (uiHPBar) uiHPBar->UpdateHpBar(hp);
   if (auto* sound = SoundController::Instance()) {

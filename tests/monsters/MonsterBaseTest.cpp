@@ -68,8 +68,12 @@ TEST_F(MonsterWorld, DeathIsAnnouncedHalfASecondLaterOnce) {
   EXPECT_EQ(deaths, 0);
   Seconds(0.2f);
   EXPECT_EQ(deaths, 1);
+  // Blows on the dead body change nothing: no second kill pay, no second notice.
+  EXPECT_FALSE(m->Attacked(60.f, false));
+  EXPECT_FLOAT_EQ(m->hp, 0.f);
   Seconds(1.f);
   EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(goldPaid.size(), 1u);
 }
 
 TEST_F(MonsterWorld, DieAnimationEndSinksTheBodyThenPutsTheMonsterAway) {
