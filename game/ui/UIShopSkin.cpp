@@ -1,5 +1,7 @@
 #include "game/ui/UIShopSkin.h"
 
+#include <map>
+#include <set>
 #include <type_traits>
 
 #include "engine/anim/Animator.h"
@@ -139,6 +141,27 @@ void ElementShop::SetlayoutChose(bool isActive) {
 
 // ---- screen ----
 
+namespace {
+// The hero model without its behaviour: only what draws and poses it, so the preview never
+// acts as a second hero in the battle's scene.
+engine::Json LookOnly(const engine::Json& node) {
+  static const std::set<std::string> keep = {"MeshRenderer", "Animator", "BlobShadow"};
+  engine::Json out = node;
+  if (out.contains("components")) {
+    engine::Json comps = engine::Json::array();
+    for (const auto& c : out["components"])
+      if (keep.count(c.value("type", ""))) comps.push_back(c);
+    out["components"] = comps;
+  }
+  if (out.contains("children")) {
+    engine::Json kids = engine::Json::array();
+    for (const auto& c : out["children"]) kids.push_back(LookOnly(c));
+    out["children"] = kids;
+  }
+  return out;
+}
+}  // namespace
+
 void UIShopSkin::ReadFields(const engine::Fields& f) {
   BaseUI::ReadFields(f);
   objPrefabElement = f.String("objPrefabElement", objPrefabElement);
@@ -181,7 +204,7 @@ void UIShopSkin::BuildPreview() {
   const auto& heroes = GameData::staticData().dataHeroes;
   if (heroes.size() > 1) path = heroes[1].model;
   engine::GameObject* root = nullptr;
-  if (!path.empty() && engine::Prefab::Exists(path)) root = engine::Prefab::Instantiate(path);
+  if (!path.empty() && engine::Prefab::Exists(path)) root = engine::Prefab::InstantiateJson(LookOnly(*engine::Prefab::Load(path)), nullptr, path);
   if (!root) {
     root = engine::GameObject::Create("ShopPreview");
     engine::log::Warnf("shop preview: no hero model '{}'", path);
@@ -195,8 +218,13 @@ void UIShopSkin::BuildPreview() {
     back.y = 0.f;
     if (glm::length(back) > 1e-3f) root->transform()->SetForward(glm::normalize(back));
   }
+  // The model's own attachment points (the names the hero uses), else empty ones.
   auto point = [root](const char* n) {
+    static const std::map<std::string, std::string> modelNames = {
+        {"parentGloveL", "GlovePointL"}, {"parentGloveR", "GlovePointR"}, {"parentSword", "SwordPoint"},
+        {"parentHammer", "HammerPoint"}};
     engine::Transform* t = root->transform()->FindDeep(n);
+    if (!t) t = root->transform()->FindDeep(modelNames.at(n));
     if (!t) t = engine::GameObject::Create(n, root->transform())->transform();
     return t;
   };
@@ -205,6 +233,7 @@ void UIShopSkin::BuildPreview() {
   parentSword = point("parentSword");
   parentHammer = point("parentHammer");
   if (auto* t = root->transform()->FindDeep("skinHero")) skinHero = t->gameObject();
+  else if (auto* torso = root->transform()->FindDeep("Torso")) skinHero = torso->gameObject();
   aniShopController = root->GetComponentInChildren<engine::Animator>(true);
 }
 
