@@ -160,7 +160,7 @@ TEST(HttpFetch, RefusesUnsafeAndMalformedAddresses) {
 }
 
 TEST(HttpFetch, HttpsVerifiesTheCertificate) {
-  auto dir = std::filesystem::path(TS_BINARY_DIR) / "test-tmp" / "http-certs";
+  auto dir = testing_net::CertDir("http-certs");
   auto cert = testing_net::MakeSelfSignedCert(dir, "http");
   LocalHttpServer server(&cert);
   HttpOptions trusted;
@@ -173,4 +173,5 @@ TEST(HttpFetch, HttpsVerifiesTheCertificate) {
   auto untrusted = Get(server.Url("/ok"));
   ASSERT_TRUE(untrusted);
   EXPECT_NE(untrusted->error.find("TLS handshake failed"), std::string::npos) << untrusted->error;
+  std::filesystem::remove_all(dir);
 }

@@ -6,6 +6,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -16,6 +18,11 @@ namespace testing_net {
 struct TestCert {
   std::string keyFile, certFile;
 };
+
+// A folder of the build tree for one test process (runs of the same test never share files).
+inline std::filesystem::path CertDir(const std::string& name) {
+  return std::filesystem::path(TS_BINARY_DIR) / "test-tmp" / (name + "-" + std::to_string(::getpid()));
+}
 
 inline TestCert MakeSelfSignedCert(const std::filesystem::path& dir, const std::string& name) {
   std::filesystem::create_directories(dir);

@@ -11,13 +11,10 @@ using namespace engine::net;
 using testing_net::NodeServer;
 using testing_net::WaitUntil;
 
-namespace {
-std::filesystem::path CertDir() { return std::filesystem::path(TS_BINARY_DIR) / "test-tmp" / "net-certs"; }
-}  // namespace
-
 TEST(Wss, VerifiesTheServerCertificate) {
-  auto served = testing_net::MakeSelfSignedCert(CertDir(), "served");
-  auto other = testing_net::MakeSelfSignedCert(CertDir(), "other");
+  auto dir = testing_net::CertDir("wss-certs");
+  auto served = testing_net::MakeSelfSignedCert(dir, "served");
+  auto other = testing_net::MakeSelfSignedCert(dir, "other");
   NodeServer server(0, {"--tls-key", served.keyFile, "--tls-cert", served.certFile});
 
   struct Case {
@@ -49,4 +46,5 @@ TEST(Wss, VerifiesTheServerCertificate) {
       EXPECT_NE(error.find("TLS handshake failed"), std::string::npos) << error;
     }
   }
+  std::filesystem::remove_all(dir);
 }
