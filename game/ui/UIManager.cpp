@@ -36,10 +36,18 @@ void UIManager::ReadFields(const engine::Fields& f) {
 }
 
 void UIManager::Awake() {
-  // One manager for the run: a second splash scene's copy gives way to the first.
-  if (Instance() != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
+  // One manager for the run: a second splash scene's copy gives way to the first, unless
+  // the first is a bare one made on demand before the splash scene built the real one.
+  UIManager* first = Instance();
+  if (first != this) {
+    if (!first->notice && notice) {
+      engine::GameObject::Destroy(first->gameObject());
+      Reset();
+      Instance();
+    } else {
+      engine::GameObject::Destroy(gameObject());
+      return;
+    }
   }
   engine::GameObject::DontDestroyOnLoad(gameObject());
   engine::Engine::Instance().AddSceneLoadedListener(this, [this](const std::string&) { OnSceneLoaded(); });
@@ -49,6 +57,15 @@ void UIManager::Awake() {
 
 void UIManager::OnSceneLoaded() {
   if (tooltips) tooltips->Close();
+  // Screens of the old scene are gone without closing; their drawing orders are given back,
+  // or every battle (its end screen dies with the reload) would push new screens higher
+  // until they covered the permanent popups.
+  activeUIs.erase(std::remove_if(activeUIs.begin(), activeUIs.end(), [](const engine::Ref<BaseUI>& r) { return !r; }),
+                  activeUIs.end());
+  int highest = 0;
+  for (auto& r : activeUIs)
+    if (auto* c = r->GetComponent<engine::ui::Canvas>()) highest = std::max(highest, c->sortingOrder);
+  lastSortingOrder = highest;
 }
 
 BaseUI* UIManager::LoadUI(const std::string& key, bool backable, bool pooling) {

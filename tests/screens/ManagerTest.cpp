@@ -175,3 +175,16 @@ TEST_F(ScreenTest, ForcedInterstitialPaysTheStageGoldOnceTheBattleHasSetIt) {
   Seconds(1.5f);  // closed a second after paying: the game scene reloads
   EXPECT_EQ(engine::Engine::Instance().activeSceneName(), "Game");
 }
+
+TEST_F(ScreenTest, ASceneLoadGivesBackTheOrdersOfScreensItDestroyed) {
+  engine::Engine::Instance().RegisterScene("Empty", [] {});
+  manager->LoadUI(UIKey::REVIVE, false, false);
+  manager->LoadUI(UIKey::ENDGAME, false, false);
+  EXPECT_EQ(manager->lastSortingOrder, 40);
+  engine::Engine::Instance().LoadScene("Empty");
+  Frames(2);
+  EXPECT_EQ(manager->TopUI(), nullptr);
+  EXPECT_EQ(manager->lastSortingOrder, 0);
+  BaseUI* next = manager->LoadUI(UIKey::SETTING, true, false);
+  EXPECT_EQ(next->GetComponent<engine::ui::Canvas>()->sortingOrder, 20);
+}
