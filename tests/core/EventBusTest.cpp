@@ -78,6 +78,31 @@ TEST_F(EventBusTest, ListenersAddedDuringDispatchWaitForTheNextPost) {
   EXPECT_EQ(late, 1);
 }
 
+// A component destroyed while the bus lives on (a battle object torn down mid-scene) must not
+// be called back: its callable would touch freed memory.
+TEST_F(EventBusTest, ListenerOfADestroyedComponentIsDroppedNotCalled) {
+  struct Counter : Component {
+    int hits = 0;
+  };
+  auto* bus = EventDispatcher::Instance();
+  auto* gone = GameObject::Create("gone")->AddComponent<Counter>();
+  int goneCalls = 0, after = 0;
+  bus->RegisterListener(EventID::MONSTER_DEAD, EventListener(gone, "OnDead", [gone, &goneCalls](Component*, const void*) {
+                          ++goneCalls;
+                          ++gone->hits;
+                        }));
+  bus->RegisterListener(EventID::MONSTER_DEAD, Make("ok", [&] { ++after; }));
+  bus->PostEvent(EventID::MONSTER_DEAD, sender);
+  GameObject::Destroy(gone->gameObject());
+  Frames(1);
+  EXPECT_NO_THROW(bus->PostEvent(EventID::MONSTER_DEAD, sender));
+  bus->PostEvent(EventID::MONSTER_DEAD, sender);
+  EXPECT_EQ(goneCalls, 1);
+  EXPECT_EQ(after, 3);
+  EXPECT_EQ(bus->ListenersOf(EventID::MONSTER_DEAD), 1);
+  EXPECT_TRUE(Logged("Remove listener at MONSTER_DEAD"));
+}
+
 TEST_F(EventBusTest, AssertionsCarryTheirMessages) {
   auto* bus = EventDispatcher::Instance();
   auto expectMsg = [](auto fn, const std::string& msg) {

@@ -285,4 +285,30 @@ TEST_F(RenderTest, TexturesAndTextSurviveANewContext) {
   draw();
 }
 
+long ResidentMegabytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * 4 / 1024;
+}
+
+TEST_F(RenderTest, LongHeadlessRunsKeepTheirMemory) {
+  // Offscreen nothing swaps; frames must still be drawn, not queued with all their buffers.
+  RenderSettings::skybox = Material::Load("Sky/Sky1");
+  Prefab::Instantiate("Debug/RenderSample");
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      Engine::Instance().Tick(1.f / 60.f);
+      Draw2D::Text("Stage 12", {0, 800, 540, 100}, {.face = FontFace::Display, .size = 60});
+      window_->Present();
+    }
+  };
+  frames(100);
+  long before = ResidentMegabytes();
+  frames(400);
+  EXPECT_LT(ResidentMegabytes() - before, 40) << "megabytes gained over 400 frames";
+}
+
 }  // namespace
