@@ -95,6 +95,13 @@ void MonsterBossHungryDemons::OnAttack() {
 }
 
 void MonsterBossHungryDemons::OnAnimDone() {
+  if (curState == monster_attack2 && goMonster) {
+    // The landing left the body half a unit in the ground; stand it back up.
+    auto* body = goMonster->transform();
+    glm::vec3 up = body->localPosition;
+    up.y = 0.f;
+    Tweens::LocalMove(body, up, 0.2f);
+  }
   if (IsAttackState(curState)) {
     isJustAttackSkill2 = false;
     Box(1)->SetActive(false);

@@ -262,9 +262,12 @@ TEST_F(MonsterWorld, LeapMarkerFollowsTheHeroWhileDecidingAndStaysWhereTheLeapBe
   // The boss landed on the marked spot, with its landing box on.
   EXPECT_NEAR(glm::distance(demon->transform()->position(), landing), 0.f, 1e-3f);
   EXPECT_TRUE(demon->Box(1)->activeSelf());
+  EXPECT_NEAR(demon->goMonster->transform()->localPosition.y, -0.5f, 1e-3f);
   demon->OnAnimDone();
   EXPECT_FALSE(demon->Box(1)->activeSelf());
   EXPECT_EQ(demon->skillIndex, 2);
+  Seconds(0.3f);
+  EXPECT_NEAR(demon->goMonster->transform()->localPosition.y, 0.f, 1e-3f);  // back on its feet
 }
 
 TEST_F(MonsterWorld, DemonFanFiresOneBulletPerAimPoint) {
