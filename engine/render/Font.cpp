@@ -71,7 +71,10 @@ bool BakeDistanceField(const stbtt_fontinfo* info, int glyph, float scale, std::
                        int& originX, int& originY) {
   stbtt_vertex* v = nullptr;
   int n = stbtt_GetGlyphShape(info, glyph, &v);
-  if (n <= 0) return false;
+  if (n <= 0) {
+    stbtt_FreeShape(info, v);  // an empty outline (space) still comes with a buffer
+    return false;
+  }
   static std::vector<Segment> segs;
   segs.clear();
   float px = 0, py = 0;

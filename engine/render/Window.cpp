@@ -231,6 +231,10 @@ void Window::Present() {
   if (window_ && !options_.headless && drawableW_ > 0) {
     renderer_->BlitToWindow(drawableW_, drawableH_);
     SDL_GL_SwapWindow(window_);
+  } else if (renderer_->hasGL()) {
+    // Nothing swaps offscreen: without a flush the driver keeps queuing frames (and every
+    // buffer they use) instead of drawing them.
+    glFlush();
   }
 }
 

@@ -17,12 +17,20 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Time.h"
+#include "game/battle/BattleLinks.h"
 #include "game/battle/GamePlayController.h"
 #include "game/core/GameData.h"
 #include "game/ui/HomeManager.h"
+#include "game/ui/UIChosePowerUp.h"
+#include "game/ui/UIRevive.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "tools/battle-shots/Staging.h"
 
 namespace {
+
+glm::vec2 pressAt{0.f};
 
 struct RealShot {
   std::string name;
@@ -30,9 +38,39 @@ struct RealShot {
   WeaponEnum weapon;
 };
 
+// A press and release on a button's centre, through the pointer as a finger would.
+void Tap(engine::ui::Button* b, int& releaseAt, int frame) {
+  if (!b || !b->isActiveAndEnabled()) return;
+  glm::vec2 at = engine::ui::Canvas::CanvasToScreen(engine::ui::WorldFrameOf(b->gameObject()).CanvasRect().center());
+  engine::Input::PushPointer({engine::PointerPhase::Down, at, 0});
+  releaseAt = frame + 3;
+  pressAt = at;
+}
+
+// The popups a battle opens: take the power-up (developer mode counts the video as watched)
+// and the revive.
+void AnswerPopups(int frame) {
+  static int releaseAt = -1;
+  if (frame == releaseAt) engine::Input::PushPointer({engine::PointerPhase::Up, pressAt, 0});
+  if (frame % 45 != 0) return;
+  auto& eng = engine::Engine::Instance();
+  if (auto* p = eng.FindObjectOfType<UIChosePowerUp>()) {
+    engine::ui::Button* pick = p->btNo;
+    for (auto* b : p->listBtPowerup)
+      if (b && b->isActiveAndEnabled()) {
+        pick = b;
+        break;
+      }
+    Tap(pick, releaseAt, frame);
+  } else if (auto* r = eng.FindObjectOfType<UIRevive>()) {
+    Tap(r->btRevive, releaseAt, frame);
+  }
+}
+
 void Frames(engine::render::Window& w, int n, int& frame) {
   auto& eng = engine::Engine::Instance();
   for (int i = 0; i < n; ++i, ++frame) {
+    AnswerPopups(frame);
     // A player who keeps tapping, with a roll every few seconds.
     if (frame % 14 == 0) engine::Input::PushKey({engine::Key::Tap, true});
     if (frame % 14 == 3) engine::Input::PushKey({engine::Key::Tap, false});
@@ -67,20 +105,39 @@ int PlayStage(engine::render::Window& window, int stage, const std::string& out,
   GameData::userData.levelCampaginComplete = stage - 1;
   home->PlayGame();
   const int limit = 60 * 300;  // five minutes of game time
-  int played = 0;
-  bool won = false;
+  int played = 0, deadFor = 0;
+  bool won = false, lost = false;
   while (played < limit) {
     if (!window.PollEvents()) break;
     Frames(window, 1, frame);
     ++played;
+    if (played % 600 == 0) {
+      // Progress every ten seconds of game time: what the frame holds and what the process weighs.
+      long rssKb = 0;
+      if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        long pages = 0, resident = 0;
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) == 2) rssKb = resident * 4;
+        std::fclose(f);
+      }
+      const auto& st = window.renderer()->stats();
+      std::printf("  %3d s: %zu objects, %d meshes, %d widgets, %d 2D vertices, %ld MB\n", played / 60,
+                  eng.objects().size(), st.meshes, st.worldWidgets, st.vertices2D, rssKb / 1024);
+      std::fflush(stdout);
+    }
     if (GameData::userData.levelCampaginComplete >= stage) won = true;
     if (won && played % 60 == 0) break;  // a second of the victory, then stop
-    if (GamePlayController::_state == GameState::GAMEOVER && !won) break;
+    // Down for three seconds: the revive offer waits for a press this player never makes.
+    auto& links = BattleLinks::Get();
+    deadFor = links.heroIsDead && links.heroIsDead() ? deadFor + 1 : 0;
+    if (!won && (deadFor > 180 || GamePlayController::_state == GameState::GAMEOVER)) {
+      lost = true;
+      break;
+    }
   }
   window.Screenshot(out + "/play-stage" + std::to_string(stage) + "-end.png");
   engine::log::RemoveSink(sink);
   std::printf("stage %d: %s after %.1f s of game time; %d errors, %d warnings in the log\n", stage,
-              won ? "won" : played >= limit ? "not finished" : "lost", played / 60.f, errors, warnings);
+              won ? "won" : lost ? "lost" : "not finished", played / 60.f, errors, warnings);
   for (auto& e : firstErrors) std::printf("  error: %s\n", e.c_str());
   Shutdown();
   window.Destroy();
