@@ -186,6 +186,20 @@ void AutoplayBot::PlayBattle() {
         pick = i;
       }
     }
+    // No single step gets clear: the first step of the best two-step way out.
+    if (pick < 0) {
+      for (int i = 0; i < 4; ++i) {
+        if (sense_.StepStopped(steps[i])) continue;
+        const glm::vec3 p1 = sense_.Predict(steps[i]);
+        for (S second : steps) {
+          const float t = sense_.Threat(sense_.PredictFrom(second, p1));
+          if (t < best - 1e-3f) {
+            best = t;
+            pick = i;
+          }
+        }
+      }
+    }
     if (pick >= 0) {
       static const PointerDriver::Swipe dirs[] = {PointerDriver::Swipe::Left, PointerDriver::Swipe::Right,
                                                   PointerDriver::Swipe::Down, PointerDriver::Swipe::Up};

@@ -110,8 +110,10 @@ float BattleSense::Threat(const glm::vec3& p) const {
   return threat;
 }
 
-glm::vec3 BattleSense::Predict(Step s) const {
-  const glm::vec3 heroPos = Flat(hero->transform()->position());
+glm::vec3 BattleSense::Predict(Step s) const { return PredictFrom(s, hero->transform()->position()); }
+
+glm::vec3 BattleSense::PredictFrom(Step s, const glm::vec3& from) const {
+  const glm::vec3 heroPos = Flat(from);
   if (!target) return heroPos;
   const HeroDataInGame& d = *hero->data;
   const glm::vec3 pivot = Flat(target->transform()->position());

@@ -23,6 +23,8 @@ class BattleSense {
   // Where a swipe would take the hero (the hero's own step rules, approximately).
   enum class Step { Up, Down, Left, Right };
   glm::vec3 Predict(Step s) const;
+  // The same from another spot (to look two steps ahead).
+  glm::vec3 PredictFrom(Step s, const glm::vec3& from) const;
   // Where a tap's dash would end (the hero runs into its reach of the target).
   glm::vec3 PredictDash() const;
   // True when arena geometry stands between p and the target (a dash from p would stop).
