@@ -132,7 +132,8 @@ void UISystem::Dispatch(const PointerEvent& e) {
       st.click.reset();
       st.drag.reset();
       d.pointerPress = nullptr;
-      st.overUI = false;
+      // overUI stays until the next press: a tap whose press and release arrive in one frame
+      // is still known to have been on the interface when the frame's readers look.
       break;
     }
   }

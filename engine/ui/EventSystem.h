@@ -43,7 +43,8 @@ class UISystem : public EngineSystem {
   std::vector<DrawCmd> BuildDrawList() const;
   // Topmost hittable object at a window position, or null.
   GameObject* Raycast(glm::vec2 pixels) const;
-  // True while the pointer's press began over an interface target (the pad ignores those).
+  // True when the pointer's last press began over an interface target (kept after its
+  // release until the next press; the pad ignores such presses).
   bool IsPointerOverUI(int pointerId = 0) const;
 
   // Sends one pointer event through the routing (tests and bots may call it directly).

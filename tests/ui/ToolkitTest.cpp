@@ -103,6 +103,10 @@ TEST_F(Toolkit, AClickNeedsPressAndReleaseOnTheSameInteractableButton) {
   EXPECT_TRUE(sys.IsPointerOverUI(0));
   sys.Dispatch({PointerPhase::Up, {500, 480}, 0});  // released over B
   EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(sys.IsPointerOverUI(0));  // still known after the release, for this frame's readers
+  sys.Dispatch({PointerPhase::Down, {270, 100}, 0});  // a press on nothing
+  EXPECT_FALSE(sys.IsPointerOverUI(0));
+  sys.Dispatch({PointerPhase::Up, {270, 100}, 0});
   EXPECT_FALSE(a->isPressed());
   Click({50, 480});
   EXPECT_EQ(clicks, 2);  // the throwing listener is logged and the rest still run
