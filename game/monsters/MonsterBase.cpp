@@ -6,6 +6,7 @@
 #include "engine/io/Random.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Effects.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
@@ -275,6 +276,8 @@ bool MonsterBase::Attacked(float damage, bool isFinishAttack) {
   if (!isLive) return false;
   hp -= damage;
   if (uiHPBar) uiHPBar->UpdateHpBar(hp);
+  // The body whites out for a moment: the blow reads even in a crowd.
+  if (auto* flash = GetComponent<engine::render::HitFlash>()) flash->Play();
   if (auto* sound = SoundController::Instance()) {
     const WeaponEnum weapon = MonsterBattleLinks::Get().weaponCurrent(_controller.get());
     if (weapon == WeaponEnum::AXE)
