@@ -54,10 +54,11 @@ TEST_F(ArenaTest, EachArenaGivesTheBattleItsPointsAndFormation) {
         }
     }
     EXPECT_GE(obstacles, 5) << "walls and rocks";
-    // Monster points keep a distance from the hero's start larger than the arena unit.
+    // No monster point is within a few strides of the hero's start: a turn never opens with
+    // a pack already in reach (the ranged species reach up to 8 units).
     for (size_t i = 0; i < game->posSpawns.size(); ++i)
       if (static_cast<int>(i) != ArenaMap::kHeroSpawnIndex)
-        EXPECT_GT(glm::distance(game->posSpawns[i], hero), 2.f * game->dvkc) << "Map" << n << " point " << i + 1;
+        EXPECT_GE(glm::distance(game->posSpawns[i], hero), 8.f * game->dvkc) << "Map" << n << " point " << i + 1;
   }
   engine::Engine::Instance().Tick(0.1f);
   int maps = 0;
