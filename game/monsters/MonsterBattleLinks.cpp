@@ -5,6 +5,7 @@
 #include "game/core/GameData.h"
 #include "game/core/UserData.h"
 #include "game/hero/Hero.h"
+#include "game/hero/HeroController.h"
 
 namespace {
 MonsterBattleLinks& Current() {
@@ -20,10 +21,17 @@ void MonsterBattleLinks::Restore() { Current() = Game(); }
 MonsterBattleLinks MonsterBattleLinks::Game() {
   MonsterBattleLinks l;
   l.nextBattleMonsterId = [](GamePlayController* c) { return c ? ++c->battleMonsterId : ++monsterSerial; };
-  // The hero manager answers for the one hero of the battle scene.
-  l.hero = [](GamePlayController*) { return engine::Engine::Instance().FindObjectOfType<Hero>(); };
+  // The battle's hero manager answers; a scene without one (a bare test world) has its one
+  // hero looked up directly.
+  l.hero = [](GamePlayController*) -> Hero* {
+    auto& eng = engine::Engine::Instance();
+    if (auto* hc = eng.FindObjectOfType<HeroController>(); hc && hc->hero) return hc->hero.get();
+    return eng.FindObjectOfType<Hero>();
+  };
   l.findNearestHeroByRange = [](GamePlayController*, glm::vec3 pos, float range) -> Hero* {
-    Hero* h = engine::Engine::Instance().FindObjectOfType<Hero>();
+    auto& eng = engine::Engine::Instance();
+    if (auto* hc = eng.FindObjectOfType<HeroController>(); hc && hc->hero) return hc->FindNearestHeroByRange(pos, range);
+    Hero* h = eng.FindObjectOfType<Hero>();
     if (!h || h->isDead || glm::distance(pos, h->transform()->position()) > range) return nullptr;
     return h;
   };
