@@ -45,12 +45,13 @@ void DrawHud() {
   Draw2D::End();
 }
 
-void Frame(benchmark::State& state, void (*build)()) {
+void Frame(benchmark::State& state, void (*build)(), int samples = 0) {
   auto* w = TheWindow();
   if (!w) {
     state.SkipWithError("no offscreen GL");
     return;
   }
+  w->renderer()->SetSamples(samples);
   engine::Engine::Instance().Reset();
   build();
   // Settle: starts, animations, effects one frame in.
@@ -74,9 +75,18 @@ void BM_BusyBattleFrame(benchmark::State& state) {
 void BM_HundredMonstersFrame(benchmark::State& state) {
   Frame(state, [] { staging::BuildCrowd(1, 100, {}, 11); });
 }
+// The window's default: 4x multisampled edges.
+void BM_BusyBattleFrameMsaa4(benchmark::State& state) {
+  Frame(state, [] { staging::Build(staging::StandardShots()[0], {}, 7); }, 4);
+}
+void BM_HundredMonstersFrameMsaa4(benchmark::State& state) {
+  Frame(state, [] { staging::BuildCrowd(1, 100, {}, 11); }, 4);
+}
 
 }  // namespace
 
 BENCHMARK(BM_BusyBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_HundredMonstersFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BusyBattleFrameMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HundredMonstersFrameMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();

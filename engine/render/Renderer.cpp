@@ -85,6 +85,22 @@ void Upload(GLuint vbo, const std::vector<V>& v, size_t& capacity) {
 
 struct Renderer::Gl {
   GLuint fbo = 0, colorRb = 0, depthRb = 0;
+  // With multisampling the frame is drawn into fbo and resolved into this single-sample one,
+  // which is what the window and pictures read.
+  GLuint resolveFbo = 0, resolveRb = 0;
+  int samples = 0;
+  bool resolved = false;
+  GLuint ReadTarget() {
+    if (!samples) return fbo;
+    if (!resolved) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      resolved = true;
+    }
+    return resolveFbo;
+  }
+  int w = 0, h = 0;
   GLuint meshProg = 0, skyProg = 0, fxProg = 0, uiProg = 0;
   GLuint emptyVao = 0;
   std::array<GpuMesh, kBaseMeshes + kCapsuleSteps> meshes{};
@@ -262,6 +278,8 @@ Renderer::~Renderer() {
   glDeleteFramebuffers(1, &g.fbo);
   glDeleteRenderbuffers(1, &g.colorRb);
   glDeleteRenderbuffers(1, &g.depthRb);
+  glDeleteFramebuffers(1, &g.resolveFbo);
+  glDeleteRenderbuffers(1, &g.resolveRb);
   // Textures outlive the renderer as CPU images; their GL names die with the context.
   Texture::PendingDeletes().clear();
   Texture::currentContext = 0;
@@ -276,16 +294,37 @@ void Renderer::Resize(int width, int height) {
     glGenFramebuffers(1, &g.fbo);
     glGenRenderbuffers(1, &g.colorRb);
     glGenRenderbuffers(1, &g.depthRb);
+    glGenFramebuffers(1, &g.resolveFbo);
+    glGenRenderbuffers(1, &g.resolveRb);
   }
+  g.w = width_, g.h = height_;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  g.samples = std::min(samples_, static_cast<int>(maxSamples));
+  if (g.samples < 2) g.samples = 0;
   glBindRenderbuffer(GL_RENDERBUFFER, g.colorRb);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, g.samples, GL_RGBA8, width_, height_);
   glBindRenderbuffer(GL_RENDERBUFFER, g.depthRb);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, g.samples, GL_DEPTH24_STENCIL8, width_, height_);
   glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.colorRb);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depthRb);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     throw std::runtime_error("frame target incomplete");
+  if (g.samples) {
+    glBindRenderbuffer(GL_RENDERBUFFER, g.resolveRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.resolveRb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      throw std::runtime_error("resolve target incomplete");
+  }
+  g.resolved = false;
+}
+
+void Renderer::SetSamples(int samples) {
+  samples_ = std::max(0, samples);
+  Resize(width_, height_);
 }
 
 void Renderer::Render() {
@@ -297,6 +336,7 @@ void Renderer::Render() {
     Texture::PendingDeletes().clear();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+  g.resolved = false;
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -580,6 +620,7 @@ void Renderer::RenderOverlay() {
   stats_.vertices2D = static_cast<int>(verts.size());
   if (!batches.empty()) {
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    g.resolved = false;
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -629,7 +670,7 @@ void Renderer::RenderOverlay() {
 
 void Renderer::BlitToWindow(int ww, int wh) {
   if (!gl_) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->ReadTarget());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, gl_->fbo);
@@ -637,7 +678,7 @@ void Renderer::BlitToWindow(int ww, int wh) {
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba) {
   if (!gl_) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, gl_->fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, gl_->ReadTarget());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   size_t row = static_cast<size_t>(width_) * 4;
   rgba.resize(row * static_cast<size_t>(height_));

@@ -33,6 +33,9 @@ class Renderer : public EngineSystem {
   bool hasGL() const { return gl_ != nullptr; }
   // Size of the frame target in pixels (the drawable size of the window).
   void Resize(int width, int height);
+  // Multisampled edges (0 or 1: none); the driver's maximum bounds it.
+  void SetSamples(int samples);
+  int samples() const { return samples_; }
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -50,6 +53,7 @@ class Renderer : public EngineSystem {
   struct Gl;
   std::unique_ptr<Gl> gl_;
   int width_ = 540, height_ = 960;
+  int samples_ = 0;
   FrameStats stats_;
 };
 

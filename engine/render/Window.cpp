@@ -82,6 +82,12 @@ bool Window::Create(const WindowOptions& o) {
     return false;
   }
   UpdateSize();
+  try {
+    renderer_->SetSamples(o.samples >= 0 ? o.samples : o.headless ? 0 : 4);
+  } catch (const std::exception& e) {
+    log::Warnf("multisampling off: {}", e.what());
+    renderer_->SetSamples(0);
+  }
   Engine::Instance().AddSystem(renderer_.get());
   if (o.fullscreen) SetFullscreen(true);
   return true;

@@ -25,6 +25,9 @@ struct WindowOptions {
   bool gl = true;  // headless only: false gives the null renderer
   bool fullscreen = false;
   bool vsync = true;
+  // Multisampled edges: -1 picks 4 in a window and none headless (software rendering pays
+  // for every sample); pictures may ask for 4.
+  int samples = -1;
   std::string title = "Turnstrike";
 };
 

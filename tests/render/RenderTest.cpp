@@ -311,4 +311,28 @@ TEST_F(RenderTest, LongHeadlessRunsKeepTheirMemory) {
   EXPECT_LT(ResidentMegabytes() - before, 40) << "megabytes gained over 400 frames";
 }
 
+TEST_F(RenderTest, MultisampledFramesResolveForPicturesAndSmoothEdges) {
+  window_->renderer()->SetSamples(4);
+  GameObject* cam = GameObject::Create("Cam");
+  cam->AddComponent<Camera>()->backgroundColor = colors::black;
+  cam->transform()->SetPosition({0, 0, -5});
+  GameObject* box = GameObject::Create("Box");
+  auto* mr = box->AddComponent<MeshRenderer>();
+  mr->SetColor(colors::white);
+  mr->material().unlit = true;
+  box->transform()->SetEulerAngles({0, 0, 30});  // slanted edges
+  box->transform()->localScale = glm::vec3(3.f);
+  Frame();
+  window_->renderer()->SetSamples(0);
+  EXPECT_EQ(At(270, 480).r, 255);
+  // Along a slanted edge some pixels are partly covered: neither background nor white.
+  int partial = 0;
+  for (int y = 300; y < 660; ++y)
+    for (int x = 0; x < 540; ++x) {
+      int r = At(x, y).r;
+      partial += r > 20 && r < 235;
+    }
+  EXPECT_GT(partial, 200);
+}
+
 }  // namespace

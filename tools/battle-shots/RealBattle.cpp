@@ -198,6 +198,7 @@ int main(int argc, char** argv) {
   engine::render::Window window;
   engine::render::WindowOptions wo;
   wo.headless = !windowed;
+  wo.samples = 4;
   if (!window.Create(wo)) {
     std::fprintf(stderr, "battle-shots-real: no %s\n", windowed ? "window" : "offscreen GL");
     return 1;

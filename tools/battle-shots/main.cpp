@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
   o.headless = true;
   o.width = w;
   o.height = h;
+  o.samples = 4;
   if (!window.Create(o)) {
     std::fprintf(stderr, "no offscreen GL: cannot take pictures\n");
     return 1;
