@@ -55,6 +55,8 @@ struct NetworkPump : engine::EngineSystem {
 NetworkPump g_networkPump;
 }  // namespace
 
+void AddNetworkPump() { engine::Engine::Instance().AddSystem(&g_networkPump); }
+
 void BootTools(const BootConfig& c) {
   engine::log::Level level = engine::log::Level::Info;
   engine::log::ParseLevel(c.logLevel, level);
@@ -98,7 +100,7 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
 
   RegisterGameComponents();
   auto& eng = engine::Engine::Instance();
-  eng.AddSystem(&g_networkPump);
+  AddNetworkPump();
   for (const char* scene : {"Splash", "Game"}) {
     std::string name = scene;
     if (!engine::Resources::FindFile("Scenes/" + name)) {

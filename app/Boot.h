@@ -28,6 +28,9 @@ void BootTools(const BootConfig& config);
 // False with a message when the game cannot start (unwritable save folder, bad data, bad
 // settings); exitCode is then 2 for a bad command line, 1 otherwise.
 bool Boot(const BootConfig& config, std::string& error, int* exitCode = nullptr);
+// Puts the network pump in the frame loop (once however often called): network completions
+// are delivered at the start of each frame. Boot does it; worlds made without Boot call it.
+void AddNetworkPump();
 // Runs n frames of dt seconds (headless pacing).
 void RunFrames(long n, float dt);
 void Shutdown();

@@ -8,7 +8,6 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/net/MainThread.h"
 #include "engine/scene/Prefab.h"
 #include "game/telemetry/JsonEncoder.h"
 
@@ -22,18 +21,6 @@ namespace {
 std::vector<std::unique_ptr<engine::net::SocketIoClient>>& Orphans() {
   static std::vector<std::unique_ptr<engine::net::SocketIoClient>> orphans;
   return orphans;
-}
-
-// Delivers the network thread's completions at the start of every frame. Registered by the
-// first connection; pumping twice a frame (should the engine pump as well) is harmless.
-class NetworkPump : public engine::EngineSystem {
- public:
-  void BeginFrame() override { engine::net::PumpMainThread(); }
-};
-
-void EnsureNetworkPump() {
-  static NetworkPump pump;
-  engine::Engine::Instance().AddSystem(&pump);  // adds it once
 }
 
 template <class F>
@@ -94,7 +81,7 @@ void SocketConnection::OnDestroy() {
 void SocketConnection::CloseOrphanedConnections() { Orphans().clear(); }
 
 void SocketConnection::InitConnection() {
-  EnsureNetworkPump();
+  // Its deliveries arrive through the network pump the boot puts in the frame loop.
   engine::net::SocketIoOptions options = connectionOptions;
   options.query = headers;
   socketManager_ = std::make_unique<engine::net::SocketIoClient>(serverAddress, options);

@@ -1,4 +1,5 @@
 // The connection layer's own rules: unknown classes, registration, shutdown.
+#include "app/Boot.h"
 #include "tests/telemetry/TelemetryFixture.h"
 
 using namespace Vantor;
@@ -118,6 +119,7 @@ TEST(ServerLoggerVersion, GetAppVersionTable) {
 
 TEST_F(TelemetryTest, TheFrameLoopDeliversNetworkEvents) {
   NodeServer server;
+  AddNetworkPump();
   auto* logger = MakeLogger(server.Url());
   // Only frames run here, no explicit pump: the connection's deliveries ride on the loop.
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
