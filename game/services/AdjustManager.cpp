@@ -52,11 +52,15 @@ void AdjustManager::LogAdRevenueMax(const AdInfo& ad) {
 
 void AdjustManager::LogAdRevenue(const std::string& source, double revenue, const std::string& currencyCode,
                                  const LogParams* other) {
+  TrackAdRevenue(source, revenue, currencyCode, CallbackParameters(other));
+}
+
+engine::Json AdjustManager::CallbackParameters(const LogParams* pairs) {
   engine::Json callback = engine::Json::object();
-  if (other)
-    for (size_t i = 0; i + 1 < other->size(); i += 2)
-      callback[(*other)[i].Text().value_or("")] = (*other)[i + 1].Text().value_or("");
-  TrackAdRevenue(source, revenue, currencyCode, callback);
+  if (pairs)
+    for (size_t i = 0; i + 1 < pairs->size(); i += 2)
+      callback[(*pairs)[i].Text().value_or("")] = (*pairs)[i + 1].Text().value_or("");
+  return callback;
 }
 
 std::optional<std::string> AdjustManager::GetAdid() {

@@ -35,6 +35,9 @@ class AdjustManager {
   // The advertising identifier of this installation (stable across launches).
   static std::optional<std::string> GetAdid();
 
+  // Callback parameters from a key/value list: every pair as texts (a lone trailing key is dropped).
+  static engine::Json CallbackParameters(const LogParams* pairs);
+
   // The service itself.
   static void TrackEvent(const std::string& token, const engine::Json& callbackParameters);
   static void TrackAdRevenue(const std::string& source, double revenue, const std::string& currency,
