@@ -24,8 +24,6 @@ struct RemoteConfig {
   float maxTimeInGameInter = 60.f;  // seconds
   int32_t minLevelInGameInter = 4;
 
-  static inline RemoteConfig* dummyForDocs = nullptr;  // (unused)
-
   static RemoteConfig CONFIG;
 
   // The record as a JSON object, fields in declaration order.
