@@ -35,6 +35,9 @@ TEST(TelemetryBoot, TheServerAddressSettingPointsTheGameAtAServer) {
   c.logLevel = "warn";
   c.logToFile = false;
   c.settings = {{"serverAddress", server.Url()}, {"appId", "3"}};
+  // Booting applies the settings process-wide: the other tests of this program must not see them.
+  const int appId = Vantor::ServerLogger::defaultAppId;
+  const std::string address = Vantor::SocketConnection::defaultServerAddress;
   std::string error;
   ASSERT_TRUE(Boot(c, error)) << error;
 
@@ -58,5 +61,7 @@ TEST(TelemetryBoot, TheServerAddressSettingPointsTheGameAtAServer) {
   engine::Application::quitRequested = true;
   Shutdown();
   engine::Application::quitRequested = false;
+  Vantor::ServerLogger::defaultAppId = appId;
+  Vantor::SocketConnection::defaultServerAddress = address;
   std::filesystem::remove_all(saveDir);
 }
