@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/io/Text.h"
+
 using engine::Json;
 
 namespace {
@@ -35,16 +37,10 @@ struct Reader {
     if (!it->is_object()) throw std::runtime_error(std::string("member \"") + key + "\" is not an object");
     std::map<int, int> m;
     for (auto& [k, v] : it->items()) {
-      size_t used = 0;
-      int key_int = 0;
-      try {
-        key_int = std::stoi(k, &used);
-      } catch (...) {
-        used = 0;
-      }
-      if (used != k.size() || !v.is_number_integer())
+      auto key_int = engine::ParseInteger<int>(k);
+      if (!key_int || !v.is_number_integer())
         throw std::runtime_error(std::string("member \"") + key + "\" has a bad entry \"" + k + "\"");
-      m[key_int] = v.get<int>();
+      m[*key_int] = v.get<int>();
     }
     out = std::move(m);
   }

@@ -6,16 +6,13 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/io/Text.h"
+
 RemoteConfig RemoteConfig::CONFIG;
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
+using engine::Trim;
 
 [[noreturn]] void Bad(const std::string& key, const std::string& text, const char* what) {
   throw std::invalid_argument("remote value \"" + text + "\" of " + key + " is not " + what);
@@ -23,13 +20,9 @@ std::string Trim(const std::string& s) {
 
 template <class Int>
 Int ParseInt(const std::string& key, const std::string& text) {
-  const std::string t = Trim(text);
-  const char* b = t.data();
-  if (!t.empty() && *b == '+') ++b;
-  Int v{};
-  auto [p, ec] = std::from_chars(b, t.data() + t.size(), v);
-  if (t.empty() || ec != std::errc() || p != t.data() + t.size()) Bad(key, text, "an integer in range");
-  return v;
+  auto v = engine::ParseInteger<Int>(Trim(text));
+  if (!v) Bad(key, text, "an integer in range");
+  return *v;
 }
 
 float ParseFloat(const std::string& key, const std::string& text) {

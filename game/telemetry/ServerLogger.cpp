@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/io/Text.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
@@ -17,22 +18,9 @@ namespace Vantor {
 using namespace com::vantor::sdk::message;
 
 namespace {
-std::string Trim(const std::string& s) {
-  auto b = std::find_if(s.begin(), s.end(), [](unsigned char c) { return !std::isspace(c); });
-  auto e = std::find_if(s.rbegin(), s.rend(), [](unsigned char c) { return !std::isspace(c); }).base();
-  return b < e ? std::string(b, e) : std::string();
-}
+using engine::Trim;
 // A whole 32-bit integer, as the version code parts must be.
-std::optional<int32_t> ParseInt(const std::string& text) {
-  std::string s = Trim(text);
-  const char* b = s.data();
-  const char* end = s.data() + s.size();
-  if (b != end && *b == '+') ++b;
-  int32_t v = 0;
-  auto [p, ec] = std::from_chars(b, end, v);
-  if (s.empty() || ec != std::errc() || p != end) return std::nullopt;
-  return v;
-}
+std::optional<int32_t> ParseInt(const std::string& text) { return engine::ParseInteger<int32_t>(Trim(text)); }
 std::vector<std::string> SplitComma(const std::string& s) {
   std::vector<std::string> out;
   std::stringstream ss(s);

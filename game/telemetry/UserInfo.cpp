@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/io/Text.h"
+
 namespace com::vantor::sdk::message {
 namespace {
 // The property's text with surrounding blanks trimmed, if present.
@@ -13,11 +15,7 @@ std::optional<std::string> Text(const std::optional<StringMap>& props, const std
   if (!props) return std::nullopt;
   auto it = props->find(key);
   if (it == props->end()) return std::nullopt;
-  std::string s = it->second;
-  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-  s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
-  s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
-  return s;
+  return engine::Trim(it->second);
 }
 template <class T>
 std::optional<T> ParseFloat(const std::string& s) {
@@ -32,13 +30,8 @@ std::optional<T> ParseFloat(const std::string& s) {
 
 int32_t UserInfo::GetIntProperty(const std::string& key, int32_t def) const {
   auto s = Text(properties, key);
-  if (!s || s->empty()) return def;
-  const char* b = s->data();
-  if (*b == '+') ++b;
-  int32_t v = 0;
-  auto [p, ec] = std::from_chars(b, s->data() + s->size(), v);
-  if (ec != std::errc() || p != s->data() + s->size()) return def;
-  return v;
+  if (!s) return def;
+  return engine::ParseInteger<int32_t>(*s).value_or(def);
 }
 
 float UserInfo::GetFloatProperty(const std::string& key, float def) const {

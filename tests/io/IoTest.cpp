@@ -8,6 +8,7 @@
 #include "engine/io/Random.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/io/Text.h"
 #include <glm/glm.hpp>
 #include <unistd.h>
 
@@ -147,4 +148,16 @@ TEST(Resources, PathsStayInsideTheirRootAndRootsMerge) {
   EXPECT_EQ(all[0].name, "x");
   EXPECT_EQ(all[0].json["from"], "a");
   Resources::SetRoots({"data"});
+}
+
+TEST(Text, IntegersMustFillTheTextAndFitTheType) {
+  EXPECT_EQ(ParseInteger<int32_t>("42"), 42);
+  EXPECT_EQ(ParseInteger<int32_t>("+7"), 7);
+  EXPECT_EQ(ParseInteger<int32_t>("-2147483648"), INT32_MIN);
+  EXPECT_EQ(ParseInteger<int64_t>("5000000000"), 5000000000LL);
+  for (const char* bad : {"", "+", "-", "12abc", "1.5", " 3", "3 ", "2147483648", "0x10", "++1", "+-1"})
+    EXPECT_EQ(ParseInteger<int32_t>(bad), std::nullopt) << '"' << bad << '"';
+  EXPECT_EQ(ParseInteger<int32_t>(Trim(" \t3\n")), 3);
+  EXPECT_EQ(Trim("  a b  "), "a b");
+  EXPECT_EQ(Trim(" \r\n"), "");
 }
