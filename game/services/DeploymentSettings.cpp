@@ -1,9 +1,11 @@
 #include "game/services/DeploymentSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
+#include "engine/io/Text.h"
 #include "game/core/EncryptUtils.h"
 #include "game/services/DesktopAdNetwork.h"
 #include "game/services/FirebaseManager.h"
@@ -30,23 +32,20 @@ const std::vector<std::string>& OwnNames() {
   return names;
 }
 
+// "nan" and "inf" are refused: they would pass every range check below.
 bool ParseFloat(const std::string& s, float& out) {
   try {
     size_t used = 0;
     out = std::stof(s, &used);
-    return used == s.size();
+    return used == s.size() && std::isfinite(out);
   } catch (...) {
     return false;
   }
 }
 bool ParseInt(const std::string& s, int& out) {
-  try {
-    size_t used = 0;
-    out = std::stoi(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
+  auto v = engine::ParseInteger<int>(engine::Trim(s));
+  if (v) out = *v;
+  return v.has_value();
 }
 }  // namespace
 

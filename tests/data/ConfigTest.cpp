@@ -2,6 +2,8 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "game/services/DeploymentSettings.h"
+#include "game/services/DesktopAdNetwork.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/VantorConfig.h"
 
@@ -80,4 +82,30 @@ TEST_F(DeploymentSettings, SettingsReachTheComponentBeforeAndAfterItExists) {
   engine::Engine::Instance().Tick(0.02f);  // destroys take effect at the end of the frame
   EXPECT_EQ(VantorConfig::INSTANCE, nullptr);
   EXPECT_EQ(VantorConfig::Current().MAX_REWARDED_ID, "r-2");  // the settings outlive the component
+}
+
+TEST_F(DeploymentSettings, AdNetworkNumbersAreCheckedBeforeAnythingApplies) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* error;
+  } cases[] = {
+      // Not-a-number passes every range comparison, so it must be refused as text.
+      {"adsFillRate", "nan", "adsFillRate must be a number from 0 to 1"},
+      {"adsFillRate", "inf", "adsFillRate must be a number from 0 to 1"},
+      {"adsFillRate", "0.5x", "adsFillRate must be a number from 0 to 1"},
+      {"adsRewardedSeconds", "nan", "adsRewardedSeconds must be a number of seconds"},
+      {"adsFailFirstLoads", "2x", "adsFailFirstLoads must be a whole number"},
+      {"adsFailFirstLoads", "1.5", "adsFailFirstLoads must be a whole number"},
+      {"adsFailFirstLoads", "99999999999", "adsFailFirstLoads must be a whole number"},
+      {"adsFailFirstLoads", "-1", "adsFailFirstLoads must be a whole number"},
+  };
+  const double fillRate = Vantor::DesktopAdNetwork::settings.fillRate;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.text);
+    std::string error;
+    EXPECT_FALSE(Vantor::DeploymentSettings::Apply({{c.name, c.text}}, error));
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_EQ(Vantor::DesktopAdNetwork::settings.fillRate, fillRate);
 }
