@@ -17,6 +17,14 @@ using Buffer = std::vector<float>;
 
 inline std::size_t Samples(double seconds) { return static_cast<std::size_t>(seconds * kRate + 0.5); }
 
+// Fills `seconds` of sound from a per-sample function of time.
+template <class F>
+Buffer Make(double seconds, F&& f) {
+  Buffer b(Samples(seconds));
+  for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<float>(f(double(i) / kRate));
+  return b;
+}
+
 // Note number to frequency (69 = A4 = 440 Hz).
 inline double NoteHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 

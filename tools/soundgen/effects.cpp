@@ -8,14 +8,6 @@
 namespace soundgen::fx {
 namespace {
 
-// Fills `seconds` of sound from a per-sample function of time.
-template <class F>
-Buffer Make(double seconds, F&& f) {
-  Buffer b(Samples(seconds));
-  for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<float>(f(double(i) / kRate));
-  return b;
-}
-
 // Frequency gliding exponentially from `from` to `to` with time constant tau.
 inline double Glide(double t, double from, double to, double tau) { return to + (from - to) * std::exp(-t / tau); }
 

@@ -10,13 +10,6 @@
 namespace soundgen::music {
 namespace {
 
-template <class F>
-Buffer Make(double seconds, F&& f) {
-  Buffer b(Samples(seconds));
-  for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<float>(f(double(i) / kRate));
-  return b;
-}
-
 // --- Drum kit ---
 
 Buffer Kick(double punch = 1.0) {
