@@ -53,10 +53,14 @@ void AdsDesktop::InitializeInterstitialAds() {
   };
   l.onDisplayFailed = [this](int code) {
     engine::log::Infof("Ads: interstitial failed to display with error code {}", code);
+    // The caller waits for the close: an ad that never showed is closed at once.
+    if (auto cb = std::move(_onInterstitialClosed)) cb();
+    _onInterstitialClosed = nullptr;
     LoadInterstitial();
   };
   l.onHidden = [this] {
-    if (_onInterstitialClosed) _onInterstitialClosed();
+    if (auto cb = std::move(_onInterstitialClosed)) cb();
+    _onInterstitialClosed = nullptr;
     LoadInterstitial();
   };
   l.onRevenuePaid = [](const AdInfo& info) { AdjustManager::LogAdRevenueMax(info); };
@@ -78,13 +82,17 @@ void AdsDesktop::InitializeRewardedAds() {
   };
   l.onDisplayFailed = [this](int code) {
     engine::log::Infof("Ads: rewarded video failed to display with error code {}", code);
+    // Not shown, so not watched: the caller hears it at once rather than never.
+    if (auto cb = std::move(_onRewardedClosed)) cb(false);
+    _onRewardedClosed = nullptr;
     LoadRewardedAd();
   };
   l.onDisplayed = [] { engine::log::Info("Ads: rewarded video displayed"); };
   l.onClicked = [] { engine::log::Info("Ads: rewarded video clicked"); };
   l.onRewardReceived = [this] { _rewarded = true; };
   l.onHidden = [this] {
-    if (_onRewardedClosed) _onRewardedClosed(_rewarded);
+    if (auto cb = std::move(_onRewardedClosed)) cb(_rewarded);
+    _onRewardedClosed = nullptr;
     LoadRewardedAd();
   };
   l.onRevenuePaid = [](const AdInfo& info) { AdjustManager::LogAdRevenueMax(info); };

@@ -151,3 +151,19 @@ TEST_F(AdsFacadeTest, TheGameStandsStillWhileAVideoPlays) {
   Frames(1);
   EXPECT_GT(engine::Time::unscaledTime, uiTime);  // the game runs again
 }
+
+TEST_F(AdsFacadeTest, AnAdThatFailsToDisplayStillCallsBackOnce) {
+  StartAds();
+  DesktopAdNetwork::settings.failDisplay = true;
+  int closed = 0;
+  std::vector<bool> rewards;
+  EXPECT_TRUE(VantorAdsSdk::ShowInterstitial([&] { ++closed; }, 0, 5, "Game_UIEndGame_BtnNo"));
+  VantorAdsSdk::ShowRewarded([&](bool ok) { rewards.push_back(ok); }, 0, 5, "Game_UIEndGame_BtnClaimX");
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(rewards, std::vector<bool>{false});
+  EXPECT_FALSE(net()->showing());
+  DesktopAdNetwork::settings.failDisplay = false;
+  Frames(5);  // reloaded after the failure
+  EXPECT_TRUE(VantorAdsSdk::IsRewardedReady());
+  EXPECT_EQ(closed, 1);
+}
