@@ -27,13 +27,20 @@ struct Reader {
       throw std::runtime_error(std::string("member \"") + key + "\": " + e.what());
     }
   }
-  void GetMap(const char* key, std::map<int, int>& out) {
+  // The member to read; none when it is missing (out unchanged) or null (out emptied).
+  template <class T>
+  const Json* Present(const char* key, T& out) {
     auto it = j.find(key);
-    if (it == j.end()) return;
+    if (it == j.end()) return nullptr;
     if (it->is_null()) {
-      out.clear();
-      return;
+      out = T{};
+      return nullptr;
     }
+    return &*it;
+  }
+  void GetMap(const char* key, std::map<int, int>& out) {
+    const Json* it = Present(key, out);
+    if (!it) return;
     if (!it->is_object()) throw std::runtime_error(std::string("member \"") + key + "\" is not an object");
     std::map<int, int> m;
     for (auto& [k, v] : it->items()) {
@@ -45,24 +52,16 @@ struct Reader {
     out = std::move(m);
   }
   void GetDate(const char* key, std::optional<engine::DateTime>& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_null()) {
-      out.reset();
-      return;
-    }
+    const Json* it = Present(key, out);
+    if (!it) return;
     if (!it->is_string()) throw std::runtime_error(std::string("member \"") + key + "\" is not a date");
     auto d = engine::DateTime::ParseIso(it->get<std::string>());
     if (!d) throw std::runtime_error(std::string("member \"") + key + "\" is not an ISO 8601 date");
     out = *d;
   }
   void GetMissions(const char* key, std::vector<DataMissionProcess>& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_null()) {
-      out.clear();
-      return;
-    }
+    const Json* it = Present(key, out);
+    if (!it) return;
     if (!it->is_array()) throw std::runtime_error(std::string("member \"") + key + "\" is not a list");
     std::vector<DataMissionProcess> v;
     for (auto& e : *it) {
