@@ -1,5 +1,7 @@
 #include "engine/scene/Prefab.h"
 
+#include <charconv>
+
 #include "engine/io/Resources.h"
 #include "engine/scene/Engine.h"
 
@@ -130,12 +132,12 @@ glm::vec4 Fields::Color(const std::string& key, glm::vec4 def) const {
     std::string s = j->get<std::string>();
     if (s.size() != 7 && s.size() != 9) Fail(key, "expected \"#rrggbb\" or \"#rrggbbaa\"");
     if (s[0] != '#') Fail(key, "expected \"#rrggbb\"");
+    // Exactly two hex digits each: "#1g2233" or "#-12233" must not pass as some other colour.
     auto hex = [&](size_t i) {
-      try {
-        return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.f;
-      } catch (...) {
-        Fail(key, "bad hex colour");
-      }
+      unsigned v = 0;
+      auto [p, ec] = std::from_chars(s.data() + i, s.data() + i + 2, v, 16);
+      if (ec != std::errc() || p != s.data() + i + 2) Fail(key, "bad hex colour");
+      return static_cast<float>(v) / 255.f;
     };
     return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.f};
   }

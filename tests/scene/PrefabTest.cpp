@@ -68,3 +68,12 @@ TEST_F(PrefabTest, BadDataIsAClearErrorAndLeavesNothing) {
     EXPECT_EQ(Engine::Instance().objects().size(), 0u) << c.json;
   }
 }
+
+TEST(PrefabFields, HexColoursTakeExactlyTwoDigitsAChannel) {
+  const Json j = Json::parse(R"({"rgb": "#ff8000", "rgba": "#10203040",
+                                 "letter": "#1g2233", "sign": "#-12233", "blank": "#ff80 0", "short": "#fff"})");
+  const Fields f(j, nullptr, "fixture");
+  EXPECT_EQ(f.Color("rgb"), glm::vec4(1.f, 128 / 255.f, 0.f, 1.f));
+  EXPECT_EQ(f.Color("rgba"), glm::vec4(16 / 255.f, 32 / 255.f, 48 / 255.f, 64 / 255.f));
+  for (const char* bad : {"letter", "sign", "blank", "short"}) EXPECT_THROW(f.Color(bad), PrefabError) << bad;
+}
