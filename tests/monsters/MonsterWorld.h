@@ -50,6 +50,7 @@ struct MonsterWorld : ::testing::Test {
     std::vector<std::string> roots{dir};
     for (auto& r : oldRoots_) roots.push_back(r);
     roots.push_back(std::string(TS_SOURCE_DIR) + "/data");
+    roots.push_back(std::string(TS_BINARY_DIR) + "/data");  // generated sounds
     engine::Resources::SetRoots(roots);
     GameData::userData = UserData();
     GameData::userData.levelCampaginComplete = 5;  // the hero takes damage after the first stage

@@ -57,3 +57,44 @@ TEST_F(MonsterWorld, EveryShippedMonsterStrikesTheHeroWithItsOwnClipsAndDiesClea
     engine::Engine::Instance().Reset();
   }
 }
+
+// Every event of every clip names something that exists: the effects it switches (by name
+// prefix, among the monster's own effects) and the sounds it plays.
+TEST_F(MonsterWorld, EveryClipEventOfTheShippedMonstersNamesAnEffectOrSoundThatExists) {
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.cls);
+    const engine::Json prefab = engine::Resources::RequireJson("Monsters/Monster" + std::to_string(k.id));
+    std::vector<std::string> fxs;
+    std::string controller;
+    for (const auto& c : prefab["components"])
+      if (c["type"] == k.cls)
+        for (const auto& f : c.value("goFxs", engine::Json::array())) fxs.push_back(f.get<std::string>());
+    for (const auto& child : prefab["children"])
+      if (child.value("name", "") == "Model")
+        for (const auto& c : child["components"])
+          if (c["type"] == "Animator") controller = c["controller"].get<std::string>();
+    ASSERT_FALSE(controller.empty());
+    const engine::Json ctrl = engine::Resources::RequireJson(controller);
+    for (const auto& state : ctrl["states"]) {
+      const engine::Json clip = engine::Resources::RequireJson(state["clip"].get<std::string>());
+      for (const auto& e : clip["events"]) {
+        const std::string fn = e["function"];
+        if (fn == "OnShowFx" || fn == "OnHideFx") {
+          const std::string arg = e["string"];
+          bool found = false;
+          for (const auto& f : fxs) found |= f.rfind(arg, 0) == 0;
+          EXPECT_TRUE(found) << state["name"] << " shows " << arg;
+          // A prefix that also picks another skill's effect would light both.
+          int matches = 0;
+          for (const auto& f : fxs) matches += f.rfind(arg, 0) == 0;
+          EXPECT_EQ(matches, 1) << state["name"] << " shows " << arg;
+        } else if (fn == "OnPlaySound") {
+          const std::string arg = e["string"];
+          EXPECT_TRUE(engine::Resources::FindFile("Sounds/" + arg, {".wav", ".ogg"})) << arg;
+        } else {
+          EXPECT_TRUE(fn == "OnStartAttack" || fn == "OnDelayAttack" || fn == "OnAttack" || fn == "OnAnimDone") << fn;
+        }
+      }
+    }
+  }
+}
