@@ -6,6 +6,7 @@
 namespace engine {
 namespace {
 std::chrono::seconds g_clockOffset{0};
+std::function<std::chrono::system_clock::time_point()> g_testClock;
 
 struct LocalFields {
   int year, month, day;
@@ -31,10 +32,13 @@ long DaysFromCivil(int y, unsigned m, unsigned d) {
 }  // namespace
 
 void DateTime::SetClockOffsetForTests(std::chrono::seconds offset) { g_clockOffset = offset; }
+void DateTime::SetClockForTests(std::function<std::chrono::system_clock::time_point()> clock) {
+  g_testClock = std::move(clock);
+}
 
 DateTime DateTime::Now() {
   DateTime d;
-  d.utc = std::chrono::system_clock::now() + g_clockOffset;
+  d.utc = (g_testClock ? g_testClock() : std::chrono::system_clock::now()) + g_clockOffset;
   time_t t = std::chrono::system_clock::to_time_t(d.utc);
   std::tm tm{};
   localtime_r(&t, &tm);

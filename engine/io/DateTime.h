@@ -2,6 +2,7 @@
 // Local date and time as the game stores it: ISO 8601 with seven fractional digits and the
 // UTC offset ("2026-12-23T14:05:09.1234567+01:00"). The clock can be moved in tests.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,9 @@ struct DateTime {
 
   // Tests move time: Now() returns real now + offset.
   static void SetClockOffsetForTests(std::chrono::seconds offset);
+  // Tests drive time: Now() returns what the function says (UTC); empty puts the real clock
+  // back. A test can tie the date to the simulated frames so a loaded machine changes nothing.
+  static void SetClockForTests(std::function<std::chrono::system_clock::time_point()> clock);
 };
 
 }  // namespace engine

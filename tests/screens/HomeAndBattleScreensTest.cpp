@@ -1,9 +1,11 @@
 // The home screen and the battle screens, tapped like a player would.
 #include "ScreenFixture.h"
 
+#include <chrono>
 #include <set>
 
 #include "engine/io/DateTime.h"
+#include "engine/scene/Time.h"
 #include "game/core/EventDispatcher.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/HomeManager.h"
@@ -35,6 +37,16 @@ class HomeTest : public ScreenTest {
 };
 
 TEST_F(HomeTest, GiftCountdownReachesReadyAndTheButtonTellsWhenItIsNot) {
+  // The date follows the simulated frames, so a slow machine changes nothing.
+  const auto base = std::chrono::system_clock::now();
+  const float start = engine::Time::unscaledTime;
+  engine::DateTime::SetClockForTests([base, start] {
+    return base + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                      std::chrono::duration<double>(engine::Time::unscaledTime - start));
+  });
+  struct RealClockAgain {
+    ~RealClockAgain() { engine::DateTime::SetClockForTests(nullptr); }
+  } restore;
   GameData::Instance()->timeReceiveGift = 8.f;
   // Half a second of margin: the real clock moves a little while the screen opens.
   GameData::userData.lastTimeReceiveRewardBonus =
