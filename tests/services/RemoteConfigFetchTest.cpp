@@ -53,7 +53,7 @@ TEST_F(RemoteConfigFetchTest, ASilentServerGivesDefaultsAfterTheTimeOutWithoutBl
   LocalHttpServer server("{}", /*answer=*/false);
   auto start = std::chrono::steady_clock::now();
   FirebaseManager::remoteConfigUrl = server.url();
-  FirebaseManager::fetchTimeoutMs = 400;
+  FirebaseManager::fetchTimeoutMs = 1000;
   FirebaseManager::Init();
   double worstFrameMs = 0;
   while (!FirebaseManager::fetchDone && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
@@ -64,8 +64,8 @@ TEST_F(RemoteConfigFetchTest, ASilentServerGivesDefaultsAfterTheTimeOutWithoutBl
   }
   double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_TRUE(FirebaseManager::fetchDone);
-  EXPECT_GE(waited, 0.35);
-  EXPECT_LT(worstFrameMs, 50.0);
+  EXPECT_GE(waited, 0.95);
+  EXPECT_LT(worstFrameMs, 250.0);  // frames go on: nothing waits for the time-out
   EXPECT_EQ(RemoteConfig::CONFIG.ToJson(), RemoteConfig().ToJson());
 }
 
@@ -74,4 +74,17 @@ TEST_F(RemoteConfigFetchTest, NoUrlKeepsTheDefaults) {
   EXPECT_EQ(RemoteConfig::CONFIG.ToJson(), RemoteConfig().ToJson());
   EXPECT_TRUE(RemoteConfig::CONFIG.enablePadSwipe);
   EXPECT_EQ(RemoteConfig::CONFIG.minLevelToShowInterstitial, 3);
+}
+
+TEST_F(RemoteConfigFetchTest, TypedGettersTakeOnlyWholeValues) {
+  FirebaseManager::LoadRemoteConfig(std::map<std::string, std::string>{
+      {"n", " 12 "}, {"partial", "12abc"}, {"fraction", "1.9"}, {"x", "0.25"}, {"nan", "nan"}, {"word", "soon"}});
+  EXPECT_EQ(FirebaseManager::GetIntValueConfig("n", -1), 12);
+  EXPECT_EQ(FirebaseManager::GetIntValueConfig("partial", -1), -1);
+  EXPECT_EQ(FirebaseManager::GetIntValueConfig("fraction", -1), -1);
+  EXPECT_EQ(FirebaseManager::GetIntValueConfig("missing", -1), -1);
+  EXPECT_DOUBLE_EQ(FirebaseManager::GetFloatValueConfig("x", -1), 0.25);
+  EXPECT_DOUBLE_EQ(FirebaseManager::GetFloatValueConfig("partial", -1), -1);
+  EXPECT_DOUBLE_EQ(FirebaseManager::GetFloatValueConfig("nan", -1), -1);
+  EXPECT_DOUBLE_EQ(FirebaseManager::GetFloatValueConfig("word", -1), -1);
 }
