@@ -2,6 +2,7 @@
 // Numbers out of texts that people type or servers send: one strict reading for every caller,
 // so "12abc" or an out-of-range value is refused the same way everywhere.
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,22 @@ std::optional<Int> ParseInteger(std::string_view s) {
   Int v{};
   auto [p, ec] = std::from_chars(b, e, v);
   if (b == e || ec != std::errc() || p != e) return std::nullopt;
+  return v;
+}
+
+// A finite decimal number ("2", "-0.5", "1e3"; a leading '+' is allowed) that fills the whole
+// text and fits Float; none otherwise. "nan" and "inf" are refused: they pass every range check.
+template <class Float>
+std::optional<Float> ParseNumber(std::string_view s) {
+  const char* b = s.data();
+  const char* e = s.data() + s.size();
+  if (b != e && *b == '+') {
+    ++b;
+    if (b != e && *b == '-') return std::nullopt;
+  }
+  Float v{};
+  auto [p, ec] = std::from_chars(b, e, v);
+  if (b == e || ec != std::errc() || p != e || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

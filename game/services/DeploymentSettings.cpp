@@ -1,7 +1,6 @@
 #include "game/services/DeploymentSettings.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
@@ -32,15 +31,10 @@ const std::vector<std::string>& OwnNames() {
   return names;
 }
 
-// "nan" and "inf" are refused: they would pass every range check below.
 bool ParseFloat(const std::string& s, float& out) {
-  try {
-    size_t used = 0;
-    out = std::stof(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
+  auto v = engine::ParseNumber<float>(engine::Trim(s));
+  if (v) out = *v;
+  return v.has_value();
 }
 bool ParseInt(const std::string& s, int& out) {
   auto v = engine::ParseInteger<int>(engine::Trim(s));

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/io/Log.h"
+#include "engine/io/Text.h"
 #include "engine/net/HttpFetch.h"
 #include "engine/scene/Application.h"
 #include "game/services/RemoteConfig.h"
@@ -101,13 +102,11 @@ std::string FirebaseManager::GetStringValueConfig(const std::string& key, const 
   auto d = defaultConfig.find(key);
   return d != defaultConfig.end() ? d->second : def;
 }
+// A value that is not wholly a number ("12abc", "1.9" for an integer) gives the default.
 int64_t FirebaseManager::GetIntValueConfig(const std::string& key, int64_t def) {
-  try {
-    auto it = active_.find(key);
-    return it == active_.end() ? def : std::stoll(it->second);
-  } catch (...) {
-    return def;
-  }
+  auto it = active_.find(key);
+  if (it == active_.end()) return def;
+  return engine::ParseInteger<int64_t>(engine::Trim(it->second)).value_or(def);
 }
 bool FirebaseManager::GetBoolValueConfig(const std::string& key, bool def) {
   auto it = active_.find(key);
@@ -117,12 +116,9 @@ bool FirebaseManager::GetBoolValueConfig(const std::string& key, bool def) {
   return def;
 }
 double FirebaseManager::GetFloatValueConfig(const std::string& key, double def) {
-  try {
-    auto it = active_.find(key);
-    return it == active_.end() ? def : std::stod(it->second);
-  } catch (...) {
-    return def;
-  }
+  auto it = active_.find(key);
+  if (it == active_.end()) return def;
+  return engine::ParseNumber<double>(engine::Trim(it->second)).value_or(def);
 }
 
 void FirebaseManager::ResetForTests() {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <stdexcept>
 
 #include "engine/io/Text.h"
@@ -26,11 +24,9 @@ Int ParseInt(const std::string& key, const std::string& text) {
 }
 
 float ParseFloat(const std::string& key, const std::string& text) {
-  const std::string t = Trim(text);
-  float v = 0.f;
-  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v)) Bad(key, text, "a number");
-  return v;
+  auto v = engine::ParseNumber<float>(Trim(text));
+  if (!v) Bad(key, text, "a number");
+  return *v;
 }
 
 bool ParseBool(const std::string& key, const std::string& text) {

@@ -161,3 +161,11 @@ TEST(Text, IntegersMustFillTheTextAndFitTheType) {
   EXPECT_EQ(Trim("  a b  "), "a b");
   EXPECT_EQ(Trim(" \r\n"), "");
 }
+
+TEST(Text, NumbersMustFillTheTextAndBeFinite) {
+  EXPECT_EQ(ParseNumber<float>("1.5"), 1.5f);
+  EXPECT_EQ(ParseNumber<float>("+2"), 2.f);
+  EXPECT_EQ(ParseNumber<double>("-1e3"), -1000.0);
+  for (const char* bad : {"", "+", "nan", "inf", "-inf", "1.5x", " 1", "1e999", "+-1", "0x1p3"})
+    EXPECT_EQ(ParseNumber<float>(bad), std::nullopt) << '"' << bad << '"';
+}
