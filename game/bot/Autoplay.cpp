@@ -190,6 +190,27 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
   return report;
 }
 
+bool ParseStageRange(const std::string& text, AutoplayOptions& o, std::string& error) {
+  auto number = [](const std::string& s, int& out) {
+    if (s.empty() || s.size() > 6) return false;
+    for (char c : s)
+      if (c < '0' || c > '9') return false;
+    out = std::stoi(s);
+    return out >= 1 && out <= 100000;
+  };
+  const size_t dash = text.find('-');
+  int a = 0, b = 0;
+  const bool ok = dash == std::string::npos ? number(text, a) && (b = a, true)
+                                            : number(text.substr(0, dash), a) && number(text.substr(dash + 1), b);
+  if (!ok || b < a) {
+    error = "--stages wants A-B with 1 <= A <= B (for example 1-30), not '" + text + "'";
+    return false;
+  }
+  o.stageFrom = a;
+  o.stageTo = b;
+  return true;
+}
+
 int RunAutoplay(const AutoplayOptions& o) {
   if (o.stageFrom < 1 || o.stageTo < o.stageFrom || o.dt <= 0.f) {
     engine::log::Errorf("autoplay: bad stage range {}-{}", o.stageFrom, o.stageTo);

@@ -45,6 +45,11 @@ struct AutoplayReport {
   engine::Json ToJson() const;
 };
 
+// Reads "A-B" (or a single "A") of the command line into options.stageFrom/stageTo; false
+// with the reason in `error` for anything else (letters, a range that runs backwards,
+// stage 0, numbers past 100000).
+bool ParseStageRange(const std::string& text, AutoplayOptions& options, std::string& error);
+
 // The run itself; the returned report is also written to options.reportFile when given.
 AutoplayReport PlayStages(const AutoplayOptions& options);
 // Command form: 0 when every stage of A..B was won, 1 when some were not, 2 on bad options

@@ -35,3 +35,24 @@ TEST_F(E2eWorld, AutoplayCommandWritesItsReportAndExitCode) {
   unwritable.reportFile = saveDir + "/no/such/folder/run.json";
   EXPECT_EQ(RunAutoplay(unwritable), 2);
 }
+
+TEST(AutoplayOptionsTest, StageRangeOfTheCommandLine) {
+  const struct {
+    const char* text;
+    bool ok;
+    int from, to;
+  } cases[] = {{"1-30", true, 1, 30}, {"7", true, 7, 7}, {"10-10", true, 10, 10}, {"30-1", false, 0, 0},
+               {"0-5", false, 0, 0},  {"a-b", false, 0, 0}, {"-3", false, 0, 0},  {"3-", false, 0, 0},
+               {"", false, 0, 0},     {"1-9999999", false, 0, 0}, {"2--4", false, 0, 0}};
+  for (const auto& c : cases) {
+    AutoplayOptions o;
+    std::string error;
+    EXPECT_EQ(ParseStageRange(c.text, o, error), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(o.stageFrom, c.from) << c.text;
+      EXPECT_EQ(o.stageTo, c.to) << c.text;
+    } else {
+      EXPECT_NE(error.find("--stages"), std::string::npos) << c.text;
+    }
+  }
+}
