@@ -88,21 +88,29 @@ void EventDispatcher::PostEvent(EventID eventID, engine::Component* sender, cons
     auto cur = _listenersDict.find(eventID);
     if (cur == _listenersDict.end() || i >= static_cast<int>(cur->second.size())) break;
     EventListener listener = cur->second[static_cast<size_t>(i)];
-    try {
-      listener.fn(sender, param);
-    } catch (const std::exception& e) {
-      BusLog(Level::Warn, "Error when PostEvent : {}, message : {}", ToString(eventID), e.what());
-      BusLog(Level::Error, "Remove listener at {} that cause the exception, message: {}", ToString(eventID), e.what());
-      BusLog(Level::Error, "{}", listener.target && !listener.targetDestroyed() ? listener.target->name()
-                                                                               : std::string("null"));
-      auto again = _listenersDict.find(eventID);
-      if (again != _listenersDict.end() && i < static_cast<int>(again->second.size())) {
-        again->second.erase(again->second.begin() + i);
-        if (again->second.empty()) _listenersDict.erase(again);
+    std::string failure;
+    if (listener.targetDestroyed()) {
+      // Its callable would run on a freed object; such a listener fails like one that throws.
+      failure = "the listener's target has been destroyed";
+    } else {
+      try {
+        listener.fn(sender, param);
+        continue;
+      } catch (const std::exception& e) {
+        failure = e.what();
       }
-      --n;
-      --i;
     }
+    BusLog(Level::Warn, "Error when PostEvent : {}, message : {}", ToString(eventID), failure);
+    BusLog(Level::Error, "Remove listener at {} that cause the exception, message: {}", ToString(eventID), failure);
+    BusLog(Level::Error, "{}", listener.target && !listener.targetDestroyed() ? listener.target->name()
+                                                                             : std::string("null"));
+    auto again = _listenersDict.find(eventID);
+    if (again != _listenersDict.end() && i < static_cast<int>(again->second.size())) {
+      again->second.erase(again->second.begin() + i);
+      if (again->second.empty()) _listenersDict.erase(again);
+    }
+    --n;
+    --i;
   }
 }
 
