@@ -15,7 +15,12 @@ namespace {
 using engine::render::Draw2D;
 using engine::render::Rect;
 
-engine::Ref<DesktopAdNetwork> g_network;
+// Never destroyed: the ads facade's static manager asks for it while statics are torn down at
+// exit, in an order across files that nothing fixes.
+engine::Ref<DesktopAdNetwork>& Network() {
+  static auto* network = new engine::Ref<DesktopAdNetwork>();
+  return *network;
+}
 
 Rect CloseButton() {
   float w = static_cast<float>(engine::Input::screenWidth()), h = static_cast<float>(engine::Input::screenHeight());
@@ -25,15 +30,16 @@ Rect CloseButton() {
 }  // namespace
 
 DesktopAdNetwork* DesktopAdNetwork::Get() {
-  if (!g_network) {
+  auto& network = Network();
+  if (!network) {
     auto* go = engine::GameObject::Create("DesktopAdNetwork");
     engine::GameObject::DontDestroyOnLoad(go);
-    g_network = go->AddComponent<DesktopAdNetwork>();
+    network = go->AddComponent<DesktopAdNetwork>();
   }
-  return g_network.get();
+  return network.get();
 }
 
-DesktopAdNetwork* DesktopAdNetwork::Existing() { return g_network.get(); }
+DesktopAdNetwork* DesktopAdNetwork::Existing() { return Network().get(); }
 
 void DesktopAdNetwork::InitializeSdk(const std::string& sdkKey, std::function<void()> onInitialized) {
   (void)sdkKey;  // our network needs no key; a mediation SDK would check it here
