@@ -33,9 +33,17 @@ pid_t StartChild(const std::string& dir, int first, int& readFd) {
   return pid;
 }
 
-// The last number the child reported as saved.
-int LastAcknowledged(int fd) {
-  std::string all;
+// Blocks until the child reports its first save (or dies), so the kill lands in the save loop
+// however slowly the child starts (a sanitizer build takes tens of milliseconds).
+std::string FirstReport(int fd) {
+  std::string got;
+  char c;
+  while (got.find('\n') == std::string::npos && read(fd, &c, 1) == 1) got += c;
+  return got;
+}
+
+// The last number the child reported as saved; `all` holds what was already read.
+int LastAcknowledged(int fd, std::string all) {
   char buf[4096];
   ssize_t n;
   while ((n = read(fd, buf, sizeof buf)) > 0) all.append(buf, static_cast<size_t>(n));
@@ -55,17 +63,18 @@ TEST(Durability, KilledMidSaveAlwaysLeavesAWholeRecord) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::mt19937 rng(12345);
-  std::uniform_int_distribution<int> killAfterUs(2000, 40000);
+  std::uniform_int_distribution<int> killAfterUs(0, 20000);
   int next = 1, checked = 0;
   for (int round = 0; round < 40; ++round) {
     int fd = -1;
     pid_t pid = StartChild(dir, next, fd);
     ASSERT_GT(pid, 0);
+    std::string first = FirstReport(fd);
     std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(rng)));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    int acked = LastAcknowledged(fd);
+    int acked = LastAcknowledged(fd, first);
 
     engine::SettingsStore store;
     ASSERT_TRUE(store.Open(dir + "/settings.db"));
