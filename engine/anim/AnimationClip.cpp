@@ -36,6 +36,17 @@ size_t KeyBefore(const std::vector<Key>& keys, float t) {
   return it == keys.begin() ? 0 : static_cast<size_t>(it - keys.begin() - 1);
 }
 
+// The value at t, blended between the keys around it; held before the first and after the last.
+template <class Key, class Blend>
+auto SampleKeys(const std::vector<Key>& keys, float t, Blend blend) {
+  size_t i = KeyBefore(keys, t);
+  if (i + 1 >= keys.size() || t <= keys[i].time) return keys[i].value;
+  const Key &a = keys[i], &b = keys[i + 1];
+  float span = b.time - a.time;
+  float u = span > 0.f ? (t - a.time) / span : 1.f;
+  return blend(a.value, b.value, u);
+}
+
 std::map<std::string, ClipPtr>& Cache() {
   static std::map<std::string, ClipPtr> c;
   return c;
@@ -94,21 +105,11 @@ ClipPtr AnimationClip::Load(const std::string& path) {
 void AnimationClip::ClearCache() { Cache().clear(); }
 
 glm::vec3 AnimationClip::Sample(const std::vector<VectorKey>& keys, float t) {
-  size_t i = KeyBefore(keys, t);
-  if (i + 1 >= keys.size() || t <= keys[i].time) return keys[i].value;
-  const VectorKey &a = keys[i], &b = keys[i + 1];
-  float span = b.time - a.time;
-  float u = span > 0.f ? (t - a.time) / span : 1.f;
-  return glm::mix(a.value, b.value, u);
+  return SampleKeys(keys, t, [](const glm::vec3& a, const glm::vec3& b, float u) { return glm::mix(a, b, u); });
 }
 
 glm::quat AnimationClip::Sample(const std::vector<RotationKey>& keys, float t) {
-  size_t i = KeyBefore(keys, t);
-  if (i + 1 >= keys.size() || t <= keys[i].time) return keys[i].value;
-  const RotationKey &a = keys[i], &b = keys[i + 1];
-  float span = b.time - a.time;
-  float u = span > 0.f ? (t - a.time) / span : 1.f;
-  return glm::slerp(a.value, b.value, u);
+  return SampleKeys(keys, t, [](const glm::quat& a, const glm::quat& b, float u) { return glm::slerp(a, b, u); });
 }
 
 }  // namespace engine
