@@ -543,15 +543,22 @@ void Renderer::Render() {
 
   // ---- world-space widgets: over the models, far first, then by order ----
   g.widgets.clear();
+  // Pieces of one widget (the bars of a hit-point bar) share their parent's depth, so they
+  // stay together in `order`; each band of ten orders draws over the lower bands.
+  auto depthOf = [&](Component* c) {
+    Transform* t = c->transform();
+    Transform* p = t->parent() ? t->parent() : t;
+    return glm::dot(p->position() - camPos, camFwd);
+  };
   for (WorldQuad* q : RenderList<WorldQuad>::All())
-    if (q->visible && q->isActiveAndEnabled() && q->color.a > 0.f)
-      g.widgets.push_back({glm::dot(q->transform()->position() - camPos, camFwd), q->order, q, false});
+    if (q->visible && q->isActiveAndEnabled() && q->color.a > 0.f) g.widgets.push_back({depthOf(q), q->order, q, false});
   for (WorldText* t : RenderList<WorldText>::All())
     if (t->visible && t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0.f)
-      g.widgets.push_back({glm::dot(t->transform()->position() - camPos, camFwd), t->order, t, true});
+      g.widgets.push_back({depthOf(t), t->order, t, true});
   std::sort(g.widgets.begin(), g.widgets.end(), [](const Gl::WidgetRef& a, const Gl::WidgetRef& b) {
-    float da = std::round(a.depth * 1000.f), db = std::round(b.depth * 1000.f);
-    if (da != db) return da > db;
+    int ba = a.order / 10 - (a.order < 0 && a.order % 10 ? 1 : 0), bb = b.order / 10 - (b.order < 0 && b.order % 10 ? 1 : 0);
+    if (ba != bb) return ba < bb;
+    if (a.depth != b.depth) return a.depth > b.depth;
     return a.order < b.order;
   });
   g.world.clear();

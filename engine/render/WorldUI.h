@@ -1,7 +1,9 @@
 #pragma once
 // Interface pieces placed in the world: the hit-point bars over units and the damage
 // numbers. Both draw after the 3D scene without depth test (they must stay readable over
-// the models), farther ones first, then by `order`.
+// the models). Order: by band of ten `order`s (0-9, 10-19...: damage numbers at 10 cover
+// every bar), then farther widgets first (the pieces of one widget share their parent's
+// depth), then by `order` within the widget.
 //
 // They lie in their object's local XY plane, centred on its origin, and read correctly when
 // the object's rotation equals the camera's (its +Z pointing away from the viewer). With

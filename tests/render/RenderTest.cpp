@@ -335,4 +335,36 @@ TEST_F(RenderTest, MultisampledFramesResolveForPicturesAndSmoothEdges) {
   EXPECT_GT(partial, 200);
 }
 
+TEST_F(RenderTest, WorldWidgetsStackByBandThenDistanceThenOrder) {
+  GameObject* cam = GameObject::Create("Cam");
+  cam->AddComponent<Camera>()->backgroundColor = colors::black;
+  cam->transform()->SetPosition({0, 0, -10});
+  auto quad = [](const char* name, Transform* parent, glm::vec3 pos, glm::vec2 size, Color c, int order) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->localPosition = pos;
+    auto* q = go->AddComponent<WorldQuad>();
+    q->size = size;
+    q->color = c;
+    q->order = order;
+    return q;
+  };
+  // Two bars, the far one left of the near one and overlapping it; each a parent with a
+  // background and a fill that sits a hair farther than its background.
+  for (float z : {6.f, 0.f}) {
+    GameObject* bar = GameObject::Create("Bar");
+    bar->transform()->SetPosition({z > 1.f ? -1.f : 0.f, 0, z});
+    quad("Bg", bar->transform(), {0, 0, 0}, {2.f, 1.f}, {0.2f, 0.2f, 0.2f, 1}, 0);
+    quad("Fill", bar->transform(), {0, 0, 0.01f}, {1.8f, 0.8f}, z > 1.f ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1}, 1);
+  }
+  // A number far behind both, in the band above: over everything.
+  quad("Number", nullptr, {-0.5f, 0.7f, 9.f}, {0.4f, 0.4f}, {0, 1, 0, 1}, 10);
+  Frame();
+  EXPECT_GT(AtWorld({0.2f, 0, 0}).b, 200);       // the near fill over its own background
+  Rgb overlap = AtWorld({-0.5f, -0.2f, 0});      // both bars there: the near one wins
+  EXPECT_GT(overlap.b, 200);
+  EXPECT_LT(overlap.r, 50);
+  EXPECT_GT(AtWorld({-1.7f, 0, 0}).r, 200);      // the far fill shows where it is alone
+  EXPECT_GT(AtWorld({-0.5f, 0.7f, 0}).g, 200);   // the number covers the near bar
+}
+
 }  // namespace
