@@ -120,7 +120,12 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
     const bool inBattle = GamePlayController::_state == GameState::PLAYING;
     // Between battles: stop when the range is done or a stage failed too often.
     if (!watch.active && !inBattle) {
-      if (nextStage > o.stageTo) break;
+      if (nextStage > o.stageTo) {
+        if (report.stages.empty())
+          engine::log::Warnf("autoplay: the save has completed stage {}, past the range {}-{}", nextStage - 1,
+                             o.stageFrom, o.stageTo);
+        break;
+      }
       if (!forced && o.startAtStageFrom && nextStage < o.stageFrom && GameData::Exists()) {
         GameData::userData.levelCampaginComplete = o.stageFrom - 1;
         GameData::SaveDataUser();

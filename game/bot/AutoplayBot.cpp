@@ -61,6 +61,11 @@ bool AutoplayBot::Click(engine::GameObject* button, const std::string& label) {
   return true;
 }
 
+bool AutoplayBot::Retrying(const std::string& key) const {
+  engine::GameObject* root = ScreenRoot(key);
+  return root && answered_.get() == root && now() >= answeredAt_ + kAnswerPatience;
+}
+
 bool AutoplayBot::ClickIn(const std::string& key, const std::string& name) {
   engine::GameObject* root = ScreenRoot(key);
   if (!root) return false;
@@ -91,15 +96,16 @@ void AutoplayBot::Frame() {
   if (auto* ads = Vantor::DesktopAdNetwork::Existing(); ads && ads->showing()) return;
   screen_ = Look();
   switch (screen_) {
+    // A screen still up after its video answer (no video could be shown) gets the free answer.
     case Screen::Revive:
-      ClickIn("ui_revive", policy.takeRevive ? "btRevive" : "btNo");
+      ClickIn("ui_revive", policy.takeRevive && !Retrying("ui_revive") ? "btRevive" : "btNo");
       break;
     case Screen::Endgame:
-      ClickIn("ui_endgame", policy.watchEndVideo ? "btWatchVideo" : "btNo");
+      ClickIn("ui_endgame", policy.watchEndVideo && !Retrying("ui_endgame") ? "btWatchVideo" : "btNo");
       break;
     case Screen::PowerUp: {
       bool took = false;
-      if (policy.takePowerUps)
+      if (policy.takePowerUps && !Retrying("ui_powerup"))
         for (const char* n : {"btATK_RATE", "btATK_SPEED", "btCRIT_RATE", "btDASH_RANGER_RATE", "btHP_MAX", "btHP"})
           if ((took = ClickIn("ui_powerup", n))) break;
       if (!took) ClickIn("ui_powerup", "btNo");
@@ -107,7 +113,7 @@ void AutoplayBot::Frame() {
     }
     case Screen::Prepare: {
       static const char* names[] = {"btUsePunch", "btUseKatana", "btUseHammer"};
-      const int w = policy.weapon;
+      const int w = Retrying("ui_prepare_battle") ? -1 : policy.weapon;
       if (w < 0 || w > 2 || !ClickIn("ui_prepare_battle", names[w])) ClickIn("ui_prepare_battle", "btNothanks");
       break;
     }

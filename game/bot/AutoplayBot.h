@@ -46,6 +46,8 @@ class AutoplayBot {
   void PlayBattle();
   bool Click(engine::GameObject* button, const std::string& label);
   bool ClickIn(const std::string& screenKey, const std::string& button);
+  // The screen was answered a while ago and is still up.
+  bool Retrying(const std::string& screenKey) const;
   bool BuyOneUpgrade();
   glm::vec2 PadPoint() const;
   float now() const;

@@ -27,6 +27,9 @@ struct E2eWorld : ::testing::Test {
     std::filesystem::remove_all(saveDir);
   }
   void BootGame(int seed = 1234) {
+    // The record is static (it lives for the process): a second boot in one process starts
+    // from a fresh one, as a new process would.
+    GameData::userData = UserData();
     BootConfig c;
     c.dataDirs = DefaultDataDirs();
     c.saveDir = saveDir;
