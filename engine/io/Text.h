@@ -19,16 +19,22 @@ inline std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
+namespace detail {
+// Steps over one leading '+'; false for "+-1", which is no number.
+inline bool SkipPlus(const char*& b, const char* e) {
+  if (b == e || *b != '+') return true;
+  ++b;
+  return b == e || *b != '-';
+}
+}  // namespace detail
+
 // A decimal integer that fills the whole text (a leading '+' is allowed) and fits Int; none
 // otherwise. Blanks are not skipped: trim first where they are allowed.
 template <class Int>
 std::optional<Int> ParseInteger(std::string_view s) {
   const char* b = s.data();
   const char* e = s.data() + s.size();
-  if (b != e && *b == '+') {
-    ++b;
-    if (b != e && *b == '-') return std::nullopt;  // "+-1" is no number
-  }
+  if (!detail::SkipPlus(b, e)) return std::nullopt;
   Int v{};
   auto [p, ec] = std::from_chars(b, e, v);
   if (b == e || ec != std::errc() || p != e) return std::nullopt;
@@ -41,10 +47,7 @@ template <class Float>
 std::optional<Float> ParseNumber(std::string_view s) {
   const char* b = s.data();
   const char* e = s.data() + s.size();
-  if (b != e && *b == '+') {
-    ++b;
-    if (b != e && *b == '-') return std::nullopt;
-  }
+  if (!detail::SkipPlus(b, e)) return std::nullopt;
   Float v{};
   auto [p, ec] = std::from_chars(b, e, v);
   if (b == e || ec != std::errc() || p != e || !std::isfinite(v)) return std::nullopt;
