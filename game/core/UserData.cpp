@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/io/JsonRead.h"
 #include "engine/io/Text.h"
 
 using engine::Json;
@@ -27,19 +28,8 @@ struct Reader {
       throw std::runtime_error(std::string("member \"") + key + "\": " + e.what());
     }
   }
-  // The member to read; none when it is missing (out unchanged) or null (out emptied).
-  template <class T>
-  const Json* Present(const char* key, T& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return nullptr;
-    if (it->is_null()) {
-      out = T{};
-      return nullptr;
-    }
-    return &*it;
-  }
   void GetMap(const char* key, std::map<int, int>& out) {
-    const Json* it = Present(key, out);
+    const Json* it = engine::MemberToRead(j, key, out);
     if (!it) return;
     if (!it->is_object()) throw std::runtime_error(std::string("member \"") + key + "\" is not an object");
     std::map<int, int> m;
@@ -52,7 +42,7 @@ struct Reader {
     out = std::move(m);
   }
   void GetDate(const char* key, std::optional<engine::DateTime>& out) {
-    const Json* it = Present(key, out);
+    const Json* it = engine::MemberToRead(j, key, out);
     if (!it) return;
     if (!it->is_string()) throw std::runtime_error(std::string("member \"") + key + "\" is not a date");
     auto d = engine::DateTime::ParseIso(it->get<std::string>());
@@ -60,7 +50,7 @@ struct Reader {
     out = *d;
   }
   void GetMissions(const char* key, std::vector<DataMissionProcess>& out) {
-    const Json* it = Present(key, out);
+    const Json* it = engine::MemberToRead(j, key, out);
     if (!it) return;
     if (!it->is_array()) throw std::runtime_error(std::string("member \"") + key + "\" is not a list");
     std::vector<DataMissionProcess> v;

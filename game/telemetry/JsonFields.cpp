@@ -82,19 +82,12 @@ void Read(const Json& j, const char* key, bool& out) {
 }
 
 void Read(const Json& j, const char* key, OptString& out) {
-  const Json* v = Find(j, key);
-  if (!v) return;
-  if (v->is_null()) out.reset();
-  else out = ScalarText(*v, key);
+  if (const Json* v = engine::MemberToRead(j, key, out)) out = ScalarText(*v, key);
 }
 
 void Read(const Json& j, const char* key, std::optional<StringMap>& out) {
-  const Json* v = Find(j, key);
+  const Json* v = engine::MemberToRead(j, key, out);
   if (!v) return;
-  if (v->is_null()) {
-    out.reset();
-    return;
-  }
   if (!v->is_object()) Bad(key, "an object");
   StringMap m;
   for (auto it = v->begin(); it != v->end(); ++it) {
@@ -105,12 +98,8 @@ void Read(const Json& j, const char* key, std::optional<StringMap>& out) {
 }
 
 void Read(const Json& j, const char* key, OptArray<std::string>& out) {
-  const Json* v = Find(j, key);
+  const Json* v = engine::MemberToRead(j, key, out);
   if (!v) return;
-  if (v->is_null()) {
-    out.reset();
-    return;
-  }
   if (!v->is_array()) Bad(key, "an array");
   std::vector<std::string> a;
   for (const auto& e : *v) a.push_back(ScalarText(e, key));
@@ -118,12 +107,8 @@ void Read(const Json& j, const char* key, OptArray<std::string>& out) {
 }
 
 void Read(const Json& j, const char* key, OptArray<int32_t>& out) {
-  const Json* v = Find(j, key);
+  const Json* v = engine::MemberToRead(j, key, out);
   if (!v) return;
-  if (v->is_null()) {
-    out.reset();
-    return;
-  }
   if (!v->is_array()) Bad(key, "an array");
   std::vector<int32_t> a;
   for (const auto& e : *v) {

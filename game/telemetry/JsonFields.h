@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/io/Json.h"
+#include "engine/io/JsonRead.h"
 
 namespace com::vantor::sdk::message {
 
@@ -91,24 +92,16 @@ void Read(const Json& j, const char* key, OptArray<int32_t>& out);
 
 template <class T>
 void ReadObject(const Json& j, const char* key, std::optional<T>& out) {
-  auto it = j.find(key);
-  if (it == j.end()) return;
-  if (it->is_null()) {
-    out.reset();
-    return;
-  }
+  const Json* it = engine::MemberToRead(j, key, out);
+  if (!it) return;
   T v;
   v.FromJson(*it);
   out = std::move(v);
 }
 template <class T>
 void ReadObjects(const Json& j, const char* key, OptArray<T>& out) {
-  auto it = j.find(key);
-  if (it == j.end()) return;
-  if (it->is_null()) {
-    out.reset();
-    return;
-  }
+  const Json* it = engine::MemberToRead(j, key, out);
+  if (!it) return;
   if (!it->is_array()) throw MessageFormatError(std::string("member ") + key + " is not an array");
   std::vector<T> v;
   for (const auto& e : *it) {
