@@ -17,6 +17,8 @@
 #include "game/core/DataValidator.h"
 #include "game/core/GameData.h"
 #include "game/services/DeploymentSettings.h"
+#include "game/services/VantorAdsSdk.h"
+#include "game/services/VantorSdk.h"
 
 namespace fs = std::filesystem;
 
@@ -147,6 +149,9 @@ std::string WorldDigest() {
 void Shutdown() {
   engine::Engine::Instance().SendApplicationPause(true);
   engine::Engine::Instance().Reset();
+  // The services end with the world, so a later Boot in this process starts them afresh.
+  Vantor::VantorAdsSdk::Reset();
+  Vantor::VantorSdk::Reset();
   engine::SettingsStore::Main().Save();
   engine::SettingsStore::Main().Close();
 }

@@ -89,7 +89,7 @@ void VantorAdsSdk::SetBannerPosition(AdsBannerPosition position) {
 }
 glm::vec2 VantorAdsSdk::GetBannerSize() { return s_adsManager ? s_adsManager->GetBannerSize() : glm::vec2(0.f); }
 
-void VantorAdsSdk::ResetForTests() {
+void VantorAdsSdk::Reset() {
   s_adsManager.reset();
   s_lastTimeShowInter = -1000.f;
 }

@@ -27,7 +27,7 @@ class VantorAdsSdk {
   static void HideBanner();
   static void SetBannerPosition(AdsBannerPosition position);
   static glm::vec2 GetBannerSize();
-  static void ResetForTests();
+  static void Reset();  // back to the state before InitAds (end of a run, tests)
 };
 
 }  // namespace Vantor

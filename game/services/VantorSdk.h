@@ -17,7 +17,7 @@ class VantorSdk {
   static void LogPlay(int mode, int level, GameLoggerLevelPlayState state);
   static void LogAds(GameLoggerAdsType adsType, int mode, int level, GameLoggerAdsState state,
                      const std::string& placement);
-  static void ResetForTests() { initialized_ = false; }
+  static void Reset() { initialized_ = false; }  // a later Init starts the services again
 
  private:
   static inline bool initialized_ = false;

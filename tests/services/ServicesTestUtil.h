@@ -36,7 +36,7 @@ struct ServicesTest : ::testing::Test {
     engine::Application::persistentDataPath = dir;
     ASSERT_TRUE(engine::SettingsStore::Main().Open(dir + "/s.db"));
     Vantor::VantorConfig::ResetToDefaults();
-    Vantor::VantorAdsSdk::ResetForTests();
+    Vantor::VantorAdsSdk::Reset();
     Vantor::VantorAdsSdk::implementation = "desktop";
     Vantor::DesktopAdNetwork::settings = {};
     Vantor::DesktopAdNetwork::settings.startSeconds = 0.1f;
@@ -44,12 +44,12 @@ struct ServicesTest : ::testing::Test {
     Vantor::FirebaseManager::ResetForTests();
     Vantor::FirebaseManager::remoteConfigUrl.clear();
     Vantor::AdjustManager::ResetForTests();
-    Vantor::VantorSdk::ResetForTests();
+    Vantor::VantorSdk::Reset();
     sink = engine::log::AddSink([this](engine::log::Level, const std::string& m) { lines.push_back(m); });
   }
   void TearDown() override {
     engine::log::RemoveSink(sink);
-    Vantor::VantorAdsSdk::ResetForTests();
+    Vantor::VantorAdsSdk::Reset();
     engine::Engine::Instance().Reset();
     engine::SettingsStore::Main().Close();
   }
