@@ -25,6 +25,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   std::string stages;
   app.add_option("--stages", stages, "Stages for --autoplay, A-B (or one stage A)");
   app.add_option("--report", o.report, "JSON report of an --autoplay run");
+  app.add_flag("--window", o.window, "With --autoplay: play in the game window (needs a display)");
   app.add_option("--shots", o.shots, "Write one PNG per screen of a scripted run into DIR and exit");
   try {
     app.parse(argc, argv);

@@ -17,6 +17,7 @@ struct Options {
   std::map<std::string, std::string> settings;  // --set KEY=VALUE
   bool validateData = false;
   std::optional<int> printStage;
+  bool window = false;  // --autoplay in the game window
   std::string screenshot;
   bool autoplay = false;
   int stageFrom = 1, stageTo = 1;  // --stages A-B

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   if (auto code = ParseOptions(argc, argv, opt)) return *code;
 
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-  if (opt.autoplay || !opt.shots.empty()) opt.headless = true;  // both pace frames themselves
+  // Both pace frames themselves; the bot may be watched in the window with --window.
+  if ((opt.autoplay && !opt.window) || !opt.shots.empty()) opt.headless = true;
   if (!display && !opt.headless) {
     std::fprintf(stderr, "no display found: running headless\n");
     opt.headless = true;
@@ -77,7 +78,15 @@ int main(int argc, char** argv) {
       ao.stageFrom = opt.stageFrom;
       ao.stageTo = opt.stageTo;
       ao.reportFile = opt.report;
+      // Seen in the window (or kept offscreen for --screenshot) as it plays.
+      if (window.hasGL())
+        ao.afterFrame = [&window] {
+          bool open = window.PollEvents();
+          window.Present();
+          return open;
+        };
       rc = RunAutoplay(ao);
+      if (!opt.screenshot.empty() && !window.Screenshot(opt.screenshot)) rc = 1;
     } else {
       rc = RunShots(opt.shots, window);
     }

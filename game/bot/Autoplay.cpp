@@ -111,8 +111,10 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
 
   // The save is read when the game scene comes up (after the splash): decide nothing before.
   while (!engine::Application::quitRequested && !(eng.activeSceneName() == "Game" && GameData::Exists()) &&
-         ++idleFrames < maxIdleFrames)
+         ++idleFrames < maxIdleFrames) {
     eng.Tick(o.dt);
+    if (o.afterFrame && !o.afterFrame()) engine::Application::Quit();
+  }
   idleFrames = 0;
 
   while (!engine::Application::quitRequested) {
@@ -141,6 +143,7 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
     }
     bot.Frame();
     eng.Tick(o.dt);
+    if (o.afterFrame && !o.afterFrame()) engine::Application::Quit();
     if (o.traceEverySeconds > 0.f && std::fmod(engine::Time::unscaledTime, o.traceEverySeconds) < o.dt) {
       Hero* h = eng.FindObjectOfType<Hero>();
       int live = 0;

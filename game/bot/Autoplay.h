@@ -2,6 +2,7 @@
 // Plays stages A..B through the real lobby and screens with the autoplay bot, from the save
 // the game has loaded, and reports each battle. The game must already be booted (the app's
 // Boot) and its first scene requested; this only drives frames and the bot.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct AutoplayOptions {
   // time limit (both 5 s as shipped) could never revive; the run uses short videos.
   float rewardedVideoSeconds = 1.f;
   float traceEverySeconds = 0.f;  // > 0: log what the bot sees this often (game time)
+  // Called after every frame (the app shows it in its window); returning false ends the run
+  // as if the player had quit. None: frames are not shown.
+  std::function<bool()> afterFrame;
 };
 
 struct StageReport {
