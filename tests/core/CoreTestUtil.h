@@ -1,42 +1,5 @@
 #pragma once
-#include <gtest/gtest.h>
-#include <unistd.h>
+// The core tests run in a sandbox: fresh world, save folder and log capture.
+#include "tests/support/SandboxTest.h"
 
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include "engine/io/Log.h"
-#include "engine/io/SettingsStore.h"
-#include "engine/scene/Engine.h"
-
-// A fresh world and a fresh settings database per test.
-struct CoreTest : ::testing::Test {
-  std::string dir;
-  std::vector<std::string> lines;
-  int sink = 0;
-  void SetUp() override {
-    engine::Engine::Instance().Reset();
-    dir = (std::filesystem::temp_directory_path() /
-           ("ts_core_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-              .string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(engine::SettingsStore::Main().Open(dir + "/s.db"));
-    sink = engine::log::AddSink([this](engine::log::Level, const std::string& m) { lines.push_back(m); });
-  }
-  void TearDown() override {
-    engine::log::RemoveSink(sink);
-    engine::Engine::Instance().Reset();
-    engine::SettingsStore::Main().Close();
-  }
-  bool Logged(const std::string& text) const {
-    for (auto& l : lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-  static void Frames(int n, float dt = 0.1f) {
-    for (int i = 0; i < n; ++i) engine::Engine::Instance().Tick(dt);
-  }
-};
+using CoreTest = SandboxTest;

@@ -14,20 +14,13 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameData.h"
 #include "game/core/StaticGameData.h"
+#include "tests/support/SandboxTest.h"
 
-struct EconomyTest : ::testing::Test {
-  std::string dir;
+struct EconomyTest : SandboxTest {
   std::vector<EventID> posted;
 
   void SetUp() override {
-    engine::Engine::Instance().Reset();
-    dir = (std::filesystem::temp_directory_path() /
-           ("ts_econ_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-              .string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(engine::SettingsStore::Main().Open(dir + "/s.db"));
+    SandboxTest::SetUp();
     GameData::userData = UserData();
     GameData::SetMissionNoticeHandler(nullptr, nullptr);
 
@@ -48,11 +41,6 @@ struct EconomyTest : ::testing::Test {
     }
     Record({EventID::UPDATEGOLD, EventID::UPGRADE_ATK, EventID::UPGRADE_SPEED, EventID::UPDATE_CRIT,
             EventID::UPDATE_HP});
-  }
-  void TearDown() override {
-    engine::Engine::Instance().Reset();
-    engine::SettingsStore::Main().Close();
-    std::filesystem::remove_all(dir);
   }
 
   void Record(std::initializer_list<EventID> ids) {

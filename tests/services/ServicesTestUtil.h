@@ -1,40 +1,22 @@
 #pragma once
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/io/Json.h"
-#include "engine/io/Log.h"
-#include "engine/io/SettingsStore.h"
 #include "engine/net/MainThread.h"
-#include "engine/scene/Application.h"
-#include "engine/scene/Engine.h"
 #include "game/services/AdjustManager.h"
 #include "game/services/DesktopAdNetwork.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/VantorAdsSdk.h"
 #include "game/services/VantorConfig.h"
 #include "game/services/VantorSdk.h"
+#include "tests/support/SandboxTest.h"
 
-// A fresh world, save folder and service state per test.
-struct ServicesTest : ::testing::Test {
-  std::string dir;
-  std::vector<std::string> lines;
-  int sink = 0;
+// A sandbox (fresh world, save folder, log capture) with the services back to their start.
+struct ServicesTest : SandboxTest {
   void SetUp() override {
-    engine::Engine::Instance().Reset();
-    dir = (std::filesystem::temp_directory_path() /
-           ("ts_services_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-              .string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::Application::persistentDataPath = dir;
-    ASSERT_TRUE(engine::SettingsStore::Main().Open(dir + "/s.db"));
+    SandboxTest::SetUp();
     Vantor::VantorConfig::ResetToDefaults();
     Vantor::VantorAdsSdk::Reset();
     Vantor::VantorAdsSdk::implementation = "desktop";
@@ -45,19 +27,12 @@ struct ServicesTest : ::testing::Test {
     Vantor::FirebaseManager::remoteConfigUrl.clear();
     Vantor::AdjustManager::ResetForTests();
     Vantor::VantorSdk::Reset();
-    sink = engine::log::AddSink([this](engine::log::Level, const std::string& m) { lines.push_back(m); });
   }
   void TearDown() override {
-    engine::log::RemoveSink(sink);
     Vantor::VantorAdsSdk::Reset();
-    engine::Engine::Instance().Reset();
-    engine::SettingsStore::Main().Close();
+    SandboxTest::TearDown();
   }
-  bool Logged(const std::string& text) const {
-    for (auto& l : lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
+  // Frames with the network's deliveries, as the game's loop has them.
   static void Frames(int n, float dt = 0.1f) {
     for (int i = 0; i < n; ++i) {
       engine::net::PumpMainThread();
