@@ -188,8 +188,10 @@ bool Window::PollEvents() {
         OnPointer(phase, e.tfinger.x * windowW_, e.tfinger.y * windowH_, static_cast<int>(e.tfinger.fingerId & 0xffff));
         break;
       }
+      case SDL_TEXTINPUT: Input::PushText(e.text.text); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) Input::PushText("\b");
         if (e.key.repeat) break;
         Key k;
         if (!MapKey(e.key.keysym.sym, k)) break;

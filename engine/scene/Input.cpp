@@ -4,6 +4,8 @@ namespace engine {
 
 void Input::PushPointer(const PointerEvent& e) { queuedPointers_.push_back(e); }
 void Input::PushKey(const KeyEvent& e) { queuedKeys_.push_back(e); }
+void Input::PushText(const std::string& utf8) { queuedText_.push_back(utf8); }
+const std::vector<std::string>& Input::textEvents() { return frameText_; }
 void Input::SetScreenSize(int w, int h) {
   width_ = w;
   height_ = h;
@@ -18,6 +20,8 @@ void Input::BeginFrame() {
   queuedPointers_.clear();
   frameKeys_.swap(queuedKeys_);
   queuedKeys_.clear();
+  frameText_.swap(queuedText_);
+  queuedText_.clear();
   for (auto& e : framePointers_) {
     position_ = e.position;
     if (e.phase == PointerPhase::Down) down_ = true;
@@ -34,6 +38,8 @@ void Input::Reset() {
   framePointers_.clear();
   queuedKeys_.clear();
   frameKeys_.clear();
+  queuedText_.clear();
+  frameText_.clear();
   down_ = false;
   held_ = 0;
 }

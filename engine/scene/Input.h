@@ -29,11 +29,14 @@ class Input {
   // Called by the window or a driver before the frame runs.
   static void PushPointer(const PointerEvent& e);
   static void PushKey(const KeyEvent& e);
+  // Typed text (UTF-8) for the focused entry field; "\b" erases the last character.
+  static void PushText(const std::string& utf8);
   static void SetScreenSize(int width, int height);
 
   // This frame's events, in order (cleared at the start of the next frame).
   static const std::vector<PointerEvent>& pointerEvents();
   static const std::vector<KeyEvent>& keyEvents();
+  static const std::vector<std::string>& textEvents();
   static bool pointerDown() { return down_; }
   static glm::vec2 pointerPosition() { return position_; }
   static bool KeyHeld(Key k);
@@ -47,6 +50,7 @@ class Input {
  private:
   static inline std::vector<PointerEvent> queuedPointers_, framePointers_;
   static inline std::vector<KeyEvent> queuedKeys_, frameKeys_;
+  static inline std::vector<std::string> queuedText_, frameText_;
   static inline bool down_ = false;
   static inline glm::vec2 position_{0.f};
   static inline unsigned held_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine::ui {
 
@@ -87,6 +88,11 @@ bool UISystem::IsPointerOverUI(int pointerId) const {
 
 void UISystem::BeginFrame() {
   for (const PointerEvent& e : Input::pointerEvents()) Dispatch(e);
+  // Typing goes to the focused entry field, if any.
+  for (const std::string& t : Input::textEvents()) {
+    if (t == "\b") InputField::Backspace();
+    else InputField::TypeText(t);
+  }
 }
 
 void UISystem::Dispatch(const PointerEvent& e) {

@@ -156,6 +156,12 @@ TEST_F(Toolkit, NumberEntryKeepsDigitsOfTheFocusedField) {
   EXPECT_EQ(in->text, "1234");
   InputField::Backspace();
   EXPECT_EQ(in->textComponent->text, "123");
+  // Typing at the keyboard arrives through the frame's text events.
+  engine::Input::PushText("9");
+  engine::Input::PushText("\b");
+  engine::Input::PushText("7");
+  engine::Engine::Instance().Tick(1.f / 60.f);
+  EXPECT_EQ(in->text, "1237");
 }
 
 TEST_F(Toolkit, DrawListFollowsSortingAndMultipliesGroupAlpha) {
