@@ -4,6 +4,7 @@
 // renderer draws nothing, so this is the simulation plus the interface's layout, pointer
 // routing and draw-list building; the draw list is also timed alone. With "gl" the frames
 // are drawn too, offscreen (SDL_VIDEODRIVER=offscreen; Mesa's software rasteriser here).
+#include <filesystem>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   bool gl = argc > 2 && std::string(argv[2]) == "gl";
   BootConfig cfg;
   cfg.dataDirs = DefaultDataDirs();
-  cfg.saveDir = "bench_ui_save";
+  cfg.saveDir = (std::filesystem::temp_directory_path() / "turnstrike_bench_ui").string();
   cfg.headless = true;
   cfg.seed = 3;
   cfg.logToFile = false;
