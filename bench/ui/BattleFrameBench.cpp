@@ -4,10 +4,10 @@
 // renderer draws nothing, so this is the simulation plus the interface's layout, pointer
 // routing and draw-list building; the draw list is also timed alone. With "gl" the frames
 // are drawn too, offscreen (SDL_VIDEODRIVER=offscreen; Mesa's software rasteriser here).
-#include <filesystem>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "app/Boot.h"
