@@ -114,10 +114,14 @@ if [ "$withCtest" = 1 ]; then
   # Programs that open a GL context end with leaks inside the Mesa driver (allocated under its
   # own pthread_once and GL calls, the driver unloaded before the leak check, so no suppression
   # can name it): those run with leak checking off, still under ASan and UBSan.
+  # The resident-memory test measures ASan's quarantine of freed blocks unless it is off.
   gl='^(RenderTest|LookTest|BattleLookTest)\.'
+  rss='^RenderTest\.LongHeadlessRunsKeepTheirMemory$'
   run "ctest" "0" ctest --test-dir build-asan -j"$(nproc)" --timeout 900 --output-on-failure -E "$gl"
   ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
-    run "ctest-gl" "0" ctest --test-dir build-asan -j"$(nproc)" --timeout 900 --output-on-failure -R "$gl"
+    run "ctest-gl" "0" ctest --test-dir build-asan -j"$(nproc)" --timeout 900 --output-on-failure -R "$gl" -E "$rss"
+  ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0:quarantine_size_mb=0}" \
+    run "ctest-rss" "0" ctest --test-dir build-asan --timeout 900 --output-on-failure -R "$rss"
 fi
 
 echo "soak: $runs runs, $failures failed (logs in $work)"
