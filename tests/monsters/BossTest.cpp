@@ -28,6 +28,8 @@ Json LightningPrefab() {
           {"children", Json::array({{{"name", "Fx"}}, {{"name", "Area"}},
                                     {{"name", "Hit"}, {"components", Json::array({{{"type", "BoxTriggerMonsterAttack"}}})}}})}};
 }
+// The worm's three attack boxes: its spit and ring bullets, then the plain sweep volume.
+Json WormBoxes() { return Json::array({Template("Test/Bullet"), Template("Test/Bullet"), Plain()}); }
 int ActiveCount(const std::vector<engine::Ref<engine::GameObject>>& pool) {
   int n = 0;
   for (auto& g : pool)
@@ -142,7 +144,7 @@ TEST_F(MonsterWorld, WormRingFiresOneBulletPerSpacingStartingAlongItsFacing) {
   WritePrefab("Test/Bullet", BulletPrefab());
   for (auto [angle, count] : {std::pair{45.f, 8}, std::pair{50.f, 7}}) {
     MakeHero({0, 0, -1.5f});
-    Json boxes = Json::array({Template("Test/Bullet"), Template("Test/Bullet"), Plain()});
+    Json boxes = WormBoxes();
     auto* worm = Spawn<MonsterBossPoisionWorm>(
         MonsterJson("MonsterBossPoisionWorm", 3, "Boss", {{"skill2PerAngle", angle}, {"ySkill2", 1.2}}, boxes), {0, 0, 0},
         Species(3));
@@ -164,7 +166,7 @@ TEST_F(MonsterWorld, WormRingFiresOneBulletPerSpacingStartingAlongItsFacing) {
 TEST_F(MonsterWorld, HidingWormRefusesHitsShadowsTheHeroAndSurfacesInsideTheArena) {
   WritePrefab("Test/Bullet", BulletPrefab());
   MakeHero({1, 0, 0});
-  Json boxes = Json::array({Template("Test/Bullet"), Template("Test/Bullet"), Plain()});
+  Json boxes = WormBoxes();
   auto* worm = Spawn<MonsterBossPoisionWorm>(
       MonsterJson("MonsterBossPoisionWorm", 3, "Boss", {{"timeGetUp", 2.0}, {"upDownPerAngle", 90}}, boxes), {0, 0, 2},
       Species(3));
@@ -198,7 +200,7 @@ TEST_F(MonsterWorld, HidingWormRefusesHitsShadowsTheHeroAndSurfacesInsideTheAren
 TEST_F(MonsterWorld, WormWithNoSurfacingPointInsideTheArenaComesUpAtTheCentre) {
   WritePrefab("Test/Bullet", BulletPrefab());
   MakeHero({30, 0, 0});
-  Json boxes = Json::array({Template("Test/Bullet"), Template("Test/Bullet"), Plain()});
+  Json boxes = WormBoxes();
   auto* worm = Spawn<MonsterBossPoisionWorm>(MonsterJson("MonsterBossPoisionWorm", 3, "Boss", {{"timeGetUp", 1.0}}, boxes),
                                              {27, 0, 0}, Species(3));
   Seconds(1.1f);
@@ -211,7 +213,7 @@ TEST_F(MonsterWorld, WormWithNoSurfacingPointInsideTheArenaComesUpAtTheCentre) {
 TEST_F(MonsterWorld, WormBurrowsOneSecondAfterItsThirdSkill) {
   WritePrefab("Test/Bullet", BulletPrefab());
   MakeHero({0, 0, -1.5f});
-  Json boxes = Json::array({Template("Test/Bullet"), Template("Test/Bullet"), Plain()});
+  Json boxes = WormBoxes();
   auto* worm = Spawn<MonsterBossPoisionWorm>(MonsterJson("MonsterBossPoisionWorm", 3, "Boss", Json::object(), boxes), {0, 0, 0},
                                              Species(3));
   Seconds(1.1f);
@@ -295,7 +297,7 @@ TEST_F(MonsterWorld, DemonFanFiresOneBulletPerAimPoint) {
 TEST_F(MonsterWorld, WormKilledMidSweepGetsItsZoneBackWhenReused) {
   WritePrefab("Test/Bullet", BulletPrefab());
   MakeHero({0, 0, -1.5f});
-  Json boxes = Json::array({Template("Test/Bullet"), Template("Test/Bullet"), Plain()});
+  Json boxes = WormBoxes();
   auto* worm = Spawn<MonsterBossPoisionWorm>(MonsterJson("MonsterBossPoisionWorm", 3, "Boss", Json::object(), boxes), {0, 0, 0},
                                              Species(3));
   Seconds(1.1f);
