@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-bebas-neue
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libegl-mesa0 libegl-dev libgl1-mesa-dri mesa-utils
-  clang ca-certificates
+  clang ca-certificates ccache
   libclang-rt-dev  # libFuzzer for the network fuzz targets (only recommended by clang)
 )
 # Node and npm: any install will do (a newer Node may already bring its own npm).
