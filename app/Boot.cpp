@@ -64,6 +64,7 @@ void BootTools(const BootConfig& c) {
   engine::log::ParseLevel(c.logLevel, level);
   engine::log::Init(level);
   engine::Resources::SetRoots(c.dataDirs);
+  RegisterGameComponents();  // the data check reads which parts each component needs
 }
 
 bool Boot(const BootConfig& c, std::string& error, int* exitCode) {

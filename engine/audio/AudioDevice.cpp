@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioPlayer.h"
+#include "engine/audio/MasterBus.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Application.h"
 
@@ -75,6 +76,7 @@ bool AudioDevice::Open(const std::string& driver) {
   const char* name = SDL_GetCurrentAudioDriver();
   s.driver = name ? name : "";
   Mix_AllocateChannels(kInitialChannels);
+  MasterBus::Install(s.frequency, s.outputChannels, format == AUDIO_S16SYS);
   s.owners.assign(kInitialChannels, nullptr);
   s.open = true;
   ++s.generation;

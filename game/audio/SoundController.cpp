@@ -121,28 +121,49 @@ void SoundController::PlayMusic(const std::string& musicName) { PlayMusic(GetAud
 void SoundController::PlayMusic(AudioClipPtr musicClip) {
   if (!musicClip) musicClip = musicClipDefault;
   engine::AudioPlayer& music = Music();
+  // A newer request replaces a track change still fading out.
   if (!isMusicOn) {
-    engine::Tweens::Kill(this);
+    DropFades();
     music.SetClip(musicClip);
     return;
   }
   if (!music.clip()) {
-    engine::Tweens::Kill(this);
+    DropFades();
     music.SetClip(musicClip);
     StartMusic();
     return;
   }
   if (music.clip() == musicClip) return;  // keeps playing, not restarted
-  engine::Tweens::Kill(this);
-  StopMusic([this, musicClip] {
-    engine::AudioPlayer& m = Music();
-    if (!lastMusicClip)
-      lastMusicClip = m.clip();
-    else if (lastMusicClip == musicClip)
-      lastMusicClip = nullptr;
-    m.SetClip(musicClip);
+  DropFades();
+  pendingClip_ = musicClip;
+  StopMusic([this] {
+    TakePendingClip();
     StartMusic();
   });
+}
+
+void SoundController::TakePendingClip() {
+  if (!pendingClip_) return;
+  AudioClipPtr next = std::move(pendingClip_);
+  pendingClip_ = nullptr;
+  engine::AudioPlayer& m = Music();
+  if (!lastMusicClip)
+    lastMusicClip = m.clip();
+  else if (lastMusicClip == next)
+    lastMusicClip = nullptr;
+  m.SetClip(next);
+}
+
+// A fade cut short by the music switch must not bring the sound back later, and a track
+// change it was fading out for still happens (silently, without playing).
+void SoundController::KillFades() {
+  engine::Tweens::Kill(this);
+  TakePendingClip();
+}
+
+void SoundController::DropFades() {
+  engine::Tweens::Kill(this);
+  pendingClip_ = nullptr;
 }
 
 void SoundController::PlayMusicLast() {
@@ -152,6 +173,7 @@ void SoundController::PlayMusicLast() {
 void SoundController::StartMusic() {
   engine::AudioPlayer& music = Music();
   music.SetLoop(true);
+  KillFades();
   music.SetVolume(0.0f);
   if (!isMusicOn) return;
   music.Play();
@@ -161,6 +183,7 @@ void SoundController::StartMusic() {
 void SoundController::StopMusic(std::function<void()> onStopDone) {
   engine::AudioPlayer& music = Music();
   if (!isMusicOn) {
+    KillFades();            // a fade-in still running would raise it again
     music.SetVolume(0.0f);  // silenced, not stopped
     if (onStopDone) onStopDone();
     return;

@@ -64,4 +64,8 @@ class SoundController : public engine::Component {
   engine::AudioPlayer& Music();
   SoundItem* CreateSoundItem();
   void FadeMusic(float from, float to, std::function<void()> done);
+  void KillFades();
+  void DropFades();
+  void TakePendingClip();
+  engine::AudioClipPtr pendingClip_;  // the track a running fade-out is making way for
 };

@@ -241,6 +241,8 @@ std::vector<DataProblem> ValidateStaticData() {
   c.Shop<SkinShopData, SkinID>(StaticGameData::PATH_STATIC_SHOP_SKIN,
                                ReadFolder<SkinShopData>(StaticGameData::PATH_STATIC_SHOP_SKIN, ReadSkin, p),
                                kSkinCount);
+  auto parts = ValidatePrefabParts();
+  p.insert(p.end(), parts.begin(), parts.end());
   return p;
 }
 

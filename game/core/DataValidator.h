@@ -16,6 +16,11 @@ namespace DataValidator {
 // found (empty when the data is sound). Never throws on bad data.
 std::vector<DataProblem> ValidateStaticData();
 
+// Prefabs whose components lack a part they take from their object's tree (a hit-point bar
+// without its bar, trail or background), with the prefab and the part's name. Part of
+// ValidateStaticData.
+std::vector<DataProblem> ValidatePrefabParts();
+
 // The problems as one message, one line each.
 std::string Describe(const std::vector<DataProblem>& problems);
 

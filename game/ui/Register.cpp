@@ -1,4 +1,5 @@
 #include "engine/scene/Prefab.h"
+#include "engine/scene/PrefabParts.h"
 #include "game/ui/AnimatedButton.h"
 #include "game/ui/AnimationPopupUI.h"
 #include "game/ui/ObjectToggles.h"
@@ -32,6 +33,10 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<ToastMsgAnimation>("ToastMsgAnimation");
   ComponentRegistry::Register<Tooltips>("Tooltips");
   ComponentRegistry::Register<UIHPBar>("UIHPBar");
+  // Without these the bar loads and never moves.
+  engine::PrefabParts::Require("UIHPBar", {{"imgHPBar", {"Image", "WorldQuad"}},
+                                           {"imgHPBarEffect", {"Image", "WorldQuad"}},
+                                           {"imgHPBarBg", {"Image", "WorldQuad"}}});
   ComponentRegistry::Register<UITextDamage>("UITextDamage");
   ComponentRegistry::Register<PingPongAlpha>("PingPongAlpha");
   ComponentRegistry::Register<PingPongScale>("PingPongScale");

@@ -59,9 +59,11 @@ bool HPBarPart::active() const {
 }
 
 void UIHPBar::ReadFields(const engine::Fields& f) {
+  // Unnamed parts are the bar's own children of those names: searching from the prefab's
+  // root would find another unit's bar first when bars are nested in a bigger prefab.
   auto part = [&](const char* key) {
     if (f.Has(key)) return HPBarPart::On(f.Object(key));
-    auto* t = f.root()->transform()->FindDeep(key);
+    auto* t = transform()->FindDeep(key);
     return HPBarPart::On(t ? t->gameObject() : nullptr);
   };
   imgHPBar = part("imgHPBar");

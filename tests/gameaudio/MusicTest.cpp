@@ -147,6 +147,41 @@ TEST_F(SoundFixture, SwitchingMusicOffSilencesAtOnceWithoutStopping) {
   EXPECT_EQ(MusicName(sc), "bgm_lobby");
 }
 
+// Off in the middle of a fade stays off: neither a fade-in nor a track change's fade-out may
+// set the volume again, and the track it was changing to is the one held for later.
+TEST_F(SoundFixture, SwitchingMusicOffMidFadeStaysSilentAndKeepsTheNewTrack) {
+  struct Case {
+    const char* name;
+    bool trackChange;  // the fade cut short is a change of track rather than a first fade-in
+  };
+  for (Case c : {Case{"fade-in", false}, Case{"track change", true}}) {
+    SCOPED_TRACE(c.name);
+    GameData::userData.isOffMusic = false;
+    SoundController* sc = MakeController();
+    sc->SettingSound();
+    sc->PlayMusic("bgm_lobby");
+    if (c.trackChange) {
+      Run(1.2f);
+      sc->PlayMusic("bgm_gameplay1");
+    }
+    Run(0.4f);
+    GameData::userData.isOffMusic = true;
+    sc->SettingSound();
+    for (int i = 0; i < 40; ++i) {
+      Run(0.05f);
+      ASSERT_FLOAT_EQ(Music(sc).volume(), 0.0f) << "at " << (i + 1) * 0.05f << " s after switching off";
+    }
+    EXPECT_EQ(MusicName(sc), c.trackChange ? "bgm_gameplay1" : "bgm_lobby");
+    GameData::userData.isOffMusic = false;
+    sc->SettingSound();
+    Run(1.05f);
+    EXPECT_TRUE(Music(sc).IsPlaying());
+    EXPECT_FLOAT_EQ(Music(sc).volume(), 1.0f);
+    EXPECT_EQ(MusicName(sc), c.trackChange ? "bgm_gameplay1" : "bgm_lobby");
+    engine::Engine::Instance().Reset();
+  }
+}
+
 TEST_F(SoundFixture, FadesRunWhileTheGameIsPaused) {
   // The settings popup pauses the battle; its music switch must still be heard.
   SoundController* sc = MakeController();

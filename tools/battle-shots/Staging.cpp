@@ -110,15 +110,9 @@ void DamageNumber(glm::vec3 at, int value, bool crit) {
   t->order = 10;
 }
 
-void HpBar(GameObject* unit, float fill) {
-  Transform* bar = unit->transform()->Find("HPBar");
-  if (!bar) return;
-  bar->gameObject()->SetActive(true);
-  for (auto* q : bar->gameObject()->GetComponentsInChildren<render::WorldQuad>()) {
-    const std::string& n = q->gameObject()->name();
-    if (n == "Bar") q->SetFillAmount(fill);
-    if (n == "Trail") q->SetFillAmount(std::min(1.f, fill + 0.15f));
-  }
+// The bar as authored (full): its fills are the game's to move, never the staging's.
+void ShowHpBar(GameObject* unit) {
+  if (Transform* bar = unit->transform()->Find("HPBar")) bar->gameObject()->SetActive(true);
 }
 
 void HitEffect(GameObject* monster) {
@@ -209,7 +203,7 @@ void Build(const Shot& shot, const CameraFraming& framing, unsigned seed) {
   glm::vec3 targetPos = heroPos + glm::vec3(boss ? 0.8f : 0.5f, 0.f, boss ? 4.f : 2.6f);
   hero->transform()->LookAt(targetPos);
   Pose(hero, "Attack2", 0.45f);
-  HpBar(hero, 0.8f);
+  ShowHpBar(hero);
 
   for (size_t i = 0; i < shot.monsters.size(); ++i) {
     int id = shot.monsters[i];
@@ -222,7 +216,8 @@ void Build(const Shot& shot, const CameraFraming& framing, unsigned seed) {
     }
     GameObject* m = Spawn(path, pos, 0.f);
     m->transform()->LookAt(glm::vec3(heroPos.x, pos.y, heroPos.z));
-    HpBar(m, i == 0 ? 0.45f : rng.Range(0.6f, 1.f));
+    ShowHpBar(m);
+    if (i > 0) (void)rng.Range(0.6f, 1.f);  // keeps the scene's random layout as before
     if (i == 0) {
       Pose(m, "hurt", 0.2f);
       HitEffect(m);
@@ -264,7 +259,7 @@ void BuildCrowd(int arena, int monsters, const CameraFraming& framing, unsigned 
   glm::vec3 heroPos{0, 0, -3};
   hero->transform()->SetPosition(heroPos);
   Pose(hero, "Attack1", 0.5f);
-  HpBar(hero, 0.7f);
+  ShowHpBar(hero);
   static const int kSpecies[] = {1, 2, 3, 4, 5, 6, 7, 8};
   glm::vec3 first{0, 0, -0.5f};
   for (int i = 0; i < monsters; ++i) {
@@ -272,7 +267,8 @@ void BuildCrowd(int arena, int monsters, const CameraFraming& framing, unsigned 
     std::string path = "Monsters/Monster" + std::to_string(id);
     glm::vec3 pos = i == 0 ? first : glm::vec3(rng.Range(-9.f, 9.f), 0.f, rng.Range(-1.f, 9.f));
     GameObject* m = Spawn(path, pos, rng.Range(0.f, 360.f));
-    HpBar(m, rng.Range(0.2f, 1.f));
+    ShowHpBar(m);
+    (void)rng.Range(0.2f, 1.f);  // keeps the scene's random layout as before
     Pose(m, i % 3 == 0 ? "attack1" : "move", rng.Range(0.f, 1.f));
     if (i % 4 == 1) ShowZone(m, path, 0, {1.4f, 1.f, 2.f}, rng.Range(0.f, 1.f));
     if (i % 5 == 0) HitEffect(m);
