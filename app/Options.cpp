@@ -27,6 +27,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   app.add_option("--report", o.report, "JSON report of an --autoplay run");
   app.add_flag("--window", o.window, "With --autoplay: play in the game window (needs a display)");
   app.add_option("--shots", o.shots, "Write one PNG per screen of a scripted run into DIR and exit");
+  app.add_option("--gl", o.gl, "GL context: core (OpenGL 3.3) or es3 (OpenGL ES 3.0, as on a phone)")
+      ->check(CLI::IsMember({"core", "es3"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

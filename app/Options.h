@@ -23,6 +23,7 @@ struct Options {
   int stageFrom = 1, stageTo = 1;  // --stages A-B
   std::string report;
   std::string shots;
+  std::string gl = "core";  // core (desktop OpenGL 3.3) or es3 (OpenGL ES 3.0)
 };
 
 // Parses argv; on a bad command line prints the reason and returns the exit code (2), on

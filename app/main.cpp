@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   engine::render::WindowOptions wo;
   wo.headless = opt.headless;
   wo.gl = !opt.headless || !opt.screenshot.empty() || !opt.shots.empty();
+  wo.api = opt.gl == "es3" ? engine::render::GlApi::Es30 : engine::render::GlApi::Core33;
   if (!window.Create(wo)) {
     std::fprintf(stderr, "turnstrike: cannot open %s (see the log)\n", opt.headless ? "offscreen GL" : "a window");
     Shutdown();

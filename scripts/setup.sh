@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-bebas-neue
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libegl-mesa0 libegl-dev libgl1-mesa-dri mesa-utils
+  libgles2  # OpenGL ES 3 (--gl es3, the phone's path) through the same Mesa
   clang ca-certificates ccache
   libclang-rt-dev  # libFuzzer for the network fuzz targets (only recommended by clang)
 )

@@ -5,8 +5,20 @@
 
 namespace engine::render {
 
+std::string ShaderHeader() {
+  const char* version = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
+  return std::string(version) +
+         "precision highp float;\n"
+         "precision highp int;\n"
+         "precision mediump sampler2D;\n";
+}
+
 namespace {
-GLuint Compile(const char* name, GLenum type, const char* src) {
+GLuint Compile(const char* name, GLenum type, const char* body) {
+  std::string text = body;
+  if (text.rfind("#version", 0) == 0) text.erase(0, text.find('\n') + 1);
+  text.insert(0, ShaderHeader());
+  const char* src = text.c_str();
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);

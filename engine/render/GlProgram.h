@@ -6,7 +6,16 @@
 
 namespace engine::render {
 
-// Compiles and links; throws std::runtime_error with the driver's log on failure.
+// What goes before every shader source in the current context: "#version 330 core" on
+// desktop GL, "#version 300 es" on OpenGL ES, then the precision. Phones need highp floats
+// in the fragment stage: the faceted light takes its normal from derivatives of world
+// positions, and the interface measures rounded corners in pixels, both of which band at
+// mediump's 10-bit mantissa. Textures hold 8-bit values, so their samplers stay mediump.
+std::string ShaderHeader();
+
+// Compiles (with ShaderHeader() in front) and links; throws std::runtime_error with the
+// driver's log on failure. A source that still starts with its own #version line has that
+// line replaced.
 GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
 
 }  // namespace engine::render

@@ -178,8 +178,9 @@ void Renderer::Gl::BindTexture(const Texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (tex.channels() == 1) {
       // One channel reads as (v, v, v, v): the atlas's white patch is white, its glyphs alpha.
-      GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
-      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+      // Channel by channel: OpenGL ES has no GL_TEXTURE_SWIZZLE_RGBA.
+      for (GLenum c : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A})
+        glTexParameteri(GL_TEXTURE_2D, c, GL_RED);
     }
     tex.glVersion = 0;
   } else {

@@ -26,7 +26,7 @@ struct FrameStats {
 
 class Renderer : public EngineSystem {
  public:
-  // With gl, a GL 3.3 context must be current.
+  // With gl, a GL 3.3 core or OpenGL ES 3.0 context must be current.
   explicit Renderer(bool gl);
   ~Renderer() override;
 

@@ -1,11 +1,12 @@
 #pragma once
-// GLSL 3.30 core sources of the renderer's four programs.
+// Sources of the renderer's programs, one for desktop GL 3.3 core and OpenGL ES 3.0 alike:
+// BuildProgram puts the version line and the precision in front (ShaderHeader). Keep them in
+// the common subset: no implicit int-to-float conversions, no desktop-only built-ins.
 namespace engine::render::shaders {
 
 // Primitives, instanced: faceted light from screen-space derivatives (the low-poly look),
 // hemisphere ambient, a hit flash towards white and an emission term.
-inline const char* kMeshVS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline const char* kMeshVS = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 iM0;
 layout(location = 2) in vec4 iM1;
 layout(location = 3) in vec4 iM2;
@@ -28,8 +29,7 @@ void main() {
 }
 )";
 
-inline const char* kMeshFS = R"(#version 330 core
-in vec3 vWorld;
+inline const char* kMeshFS = R"(in vec3 vWorld;
 flat in vec4 vColor;
 flat in vec4 vEmission;
 flat in vec4 vParams;
@@ -61,8 +61,7 @@ void main() {
 )";
 
 // Full-screen gradient behind everything.
-inline const char* kSkyVS = R"(#version 330 core
-out float vY;
+inline const char* kSkyVS = R"(out float vY;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vY = p.y * 0.5 + 0.5;
@@ -70,8 +69,7 @@ void main() {
 }
 )";
 
-inline const char* kSkyFS = R"(#version 330 core
-in float vY;
+inline const char* kSkyFS = R"(in float vY;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -85,8 +83,7 @@ void main() {
 )";
 
 // Soft shapes of effects: discs (particles, flashes), ribbons (lines, lightning), shadows.
-inline const char* kFxVS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline const char* kFxVS = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aUv;  // u, v, shape
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -99,8 +96,7 @@ void main() {
 }
 )";
 
-inline const char* kFxFS = R"(#version 330 core
-in vec3 vUv;
+inline const char* kFxFS = R"(in vec3 vUv;
 in vec4 vColor;
 out vec4 oColor;
 void main() {
@@ -133,8 +129,7 @@ void main() {
 // The interface: rounded rects (distance to the rounded box, antialiased over one pixel
 // whatever the scale) and distance-field text. Used for the 2D layers and, with a 3D
 // position, for world-space widgets.
-inline const char* kUiVS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline const char* kUiVS = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec4 aColor;
@@ -153,8 +148,7 @@ void main() {
 }
 )";
 
-inline const char* kUiFS = R"(#version 330 core
-in vec2 vUv;
+inline const char* kUiFS = R"(in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
 flat in vec4 vShape;

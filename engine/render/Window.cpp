@@ -46,9 +46,10 @@ bool Window::Create(const WindowOptions& o) {
     return false;
   }
   sdlVideo_ = true;
+  const bool es = o.api == GlApi::Es30;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // we draw into our own frame target
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -59,21 +60,26 @@ bool Window::Create(const WindowOptions& o) {
     Destroy();
     return false;
   }
+  const char* wanted = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    log::Errorf("OpenGL 3.3 context: {}", SDL_GetError());
+    log::Errorf("{} context: {}", wanted, SDL_GetError());
     Destroy();
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  if (epoxy_gl_version() < 33) {
-    log::Errorf("OpenGL 3.3 needed, the driver gives {}.{}", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+  // epoxy reads the context: ES versions count from 30, desktop ones from 33.
+  if (epoxy_is_desktop_gl() == es || epoxy_gl_version() < (es ? 30 : 33)) {
+    log::Errorf("{} needed, the driver gives {}", wanted, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     Destroy();
     return false;
   }
   if (!o.headless) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
-  log::Infof("video: {} driver, {} ({})", SDL_GetCurrentVideoDriver(),
-             reinterpret_cast<const char*>(glGetString(GL_RENDERER)), reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  // Desktop version strings start with the number, ES ones with "OpenGL ES".
+  std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  contextName_ = version.rfind("OpenGL", 0) == 0 ? version : "OpenGL " + version;
+  log::Infof("video: {} driver, {} on {}", SDL_GetCurrentVideoDriver(), contextName_,
+             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   try {
     renderer_ = std::make_unique<Renderer>(true);
   } catch (const std::exception& e) {
@@ -101,6 +107,7 @@ void Window::Destroy() {
   }
   if (context_) SDL_GL_DeleteContext(context_);
   context_ = nullptr;
+  contextName_.clear();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -139,6 +146,32 @@ void Window::OnPointer(int phase, float x, float y, int id) {
   float sx = windowW_ > 0 ? float(drawableW_) / windowW_ : 1.f;
   float sy = windowH_ > 0 ? float(drawableH_) / windowH_ : 1.f;
   Input::PushPointer({static_cast<PointerPhase>(phase), {x * sx, drawableH_ - y * sy}, id});
+}
+
+void Window::OnFinger(uint32_t type, int64_t finger, float x, float y) {
+  // Touch positions are fractions of the window.
+  float wx = x * static_cast<float>(windowW_), wy = y * static_cast<float>(windowH_);
+  int id = type == SDL_FINGERDOWN ? fingers_.Press(finger) : fingers_.Find(finger);
+  if (id < 0) return;  // an eleventh finger, or one that went down before the window saw it
+  PointerPhase phase = type == SDL_FINGERDOWN ? PointerPhase::Down : type == SDL_FINGERUP ? PointerPhase::Up : PointerPhase::Drag;
+  if (phase == PointerPhase::Up) fingers_.Lift(finger);
+  fingers_.SetPosition(id, {wx, wy});
+  OnPointer(static_cast<int>(phase), wx, wy, id);
+}
+
+void Window::LiftPointers() {
+  // A pointer held while the window loses the input would never see its release: the pad
+  // would keep a hold stream going, a pressed button would stay pressed.
+  for (int id : fingers_.LiftAll()) {
+    glm::vec2 p = fingers_.position(id);
+    OnPointer(static_cast<int>(PointerPhase::Up), p.x, p.y, id);
+  }
+  if (mouseDown_) {
+    mouseDown_ = false;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    OnPointer(static_cast<int>(PointerPhase::Up), float(x), float(y), 0);
+  }
 }
 
 namespace {
@@ -180,14 +213,7 @@ bool Window::PollEvents() {
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        int phase = e.type == SDL_FINGERDOWN   ? static_cast<int>(PointerPhase::Down)
-                    : e.type == SDL_FINGERUP ? static_cast<int>(PointerPhase::Up)
-                                             : static_cast<int>(PointerPhase::Drag);
-        // Touch coordinates are 0..1 of the window.
-        OnPointer(phase, e.tfinger.x * windowW_, e.tfinger.y * windowH_, static_cast<int>(e.tfinger.fingerId & 0xffff));
-        break;
-      }
+      case SDL_FINGERUP: OnFinger(e.type, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y); break;
       case SDL_TEXTINPUT: Input::PushText(e.text.text); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
@@ -203,7 +229,10 @@ bool Window::PollEvents() {
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: Engine::Instance().SendApplicationFocus(false); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            LiftPointers();
+            Engine::Instance().SendApplicationFocus(false);
+            break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::Instance().SendApplicationFocus(true); break;
           case SDL_WINDOWEVENT_MINIMIZED:
             if (!paused_) Engine::Instance().SendApplicationPause(true);
@@ -220,6 +249,7 @@ bool Window::PollEvents() {
         break;
       // Android: the system takes the app away; the game saves on pause.
       case SDL_APP_WILLENTERBACKGROUND:
+        LiftPointers();
         if (!paused_) Engine::Instance().SendApplicationPause(true);
         paused_ = true;
         break;
@@ -263,6 +293,11 @@ float Window::PaceFrame(int targetFps) {
 }
 
 bool Window::Screenshot(const std::string& path) {
+  // Once per picture, not per frame (asking for errors may wait for the GPU): a call the
+  // context does not have (a desktop-only one on OpenGL ES) shows up here.
+  if (renderer_ && renderer_->hasGL())
+    for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError())
+      log::Warnf("GL error 0x{:x} in the frames before '{}' ({})", err, path, contextName_);
   if (!renderer_ || !renderer_->ReadPixels(pixels_)) {
     log::Errorf("screenshot '{}': no GL picture in this mode", path);
     return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The game's window and its GL context, or none.
 //   Windowed:            an SDL2 window (portrait 540x960 by default, resizable, high-DPI,
-//                        F11 toggles fullscreen) with an OpenGL 3.3 core context.
+//                        F11 toggles fullscreen) with an OpenGL 3.3 core context, or an
+//                        OpenGL ES 3.0 one (WindowOptions::api).
 //   Headless, pictures:  no window on any screen: SDL's offscreen driver gives a GL context
 //                        through EGL (Mesa llvmpipe), so frames can still be drawn and saved.
 //   Headless, no GL:     no SDL video at all; the null renderer.
@@ -12,17 +13,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FingerSlots.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Window;
 
 namespace engine::render {
 
+// The kind of GL context: desktop OpenGL 3.3 core, or OpenGL ES 3.0 as on a phone (through
+// EGL; Mesa gives it in software too). The renderer is the same on both.
+enum class GlApi { Core33, Es30 };
+
 struct WindowOptions {
   int width = 540;
   int height = 960;
   bool headless = false;
   bool gl = true;  // headless only: false gives the null renderer
+  GlApi api = GlApi::Core33;
   bool fullscreen = false;
   bool vsync = true;
   // Multisampled edges: -1 picks 4 in a window and none headless (software rendering pays
@@ -60,6 +67,9 @@ class Window {
   bool hasWindow() const { return window_ != nullptr && !options_.headless; }
   bool hasGL() const { return renderer_ && renderer_->hasGL(); }
   Renderer* renderer() { return renderer_.get(); }
+  // The context the driver gave, as its version string says ("OpenGL ES 3.2 Mesa ..."); empty
+  // without GL.
+  const std::string& contextName() const { return contextName_; }
   int width() const { return drawableW_; }
   int height() const { return drawableH_; }
 
@@ -70,6 +80,9 @@ class Window {
  private:
   void UpdateSize();
   void OnPointer(int phase, float x, float y, int id);
+  void OnFinger(uint32_t type, int64_t finger, float x, float y);
+  // Releases every finger and the mouse button: the window lost the input.
+  void LiftPointers();
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
@@ -77,8 +90,10 @@ class Window {
   std::unique_ptr<Renderer> renderer_;
   bool fullscreen_ = false;
   bool mouseDown_ = false;
+  FingerSlots fingers_;
   bool paused_ = false;
   int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
+  std::string contextName_;
   std::vector<uint8_t> pixels_;
   uint64_t lastFrame_ = 0;
 };

@@ -23,6 +23,7 @@ void Input::BeginFrame() {
   frameText_.swap(queuedText_);
   queuedText_.clear();
   for (auto& e : framePointers_) {
+    if (e.pointerId != 0) continue;  // other fingers do not move the pointer
     position_ = e.position;
     if (e.phase == PointerPhase::Down) down_ = true;
     if (e.phase == PointerPhase::Up) down_ = false;

@@ -13,7 +13,7 @@ enum class PointerPhase { Down, Drag, Up };
 struct PointerEvent {
   PointerPhase phase;
   glm::vec2 position;
-  int pointerId = 0;
+  int pointerId = 0;  // 0: the mouse or the first finger down; other fingers count from 1
 };
 
 // Keys the game understands, whatever device sent them.
@@ -37,6 +37,7 @@ class Input {
   static const std::vector<PointerEvent>& pointerEvents();
   static const std::vector<KeyEvent>& keyEvents();
   static const std::vector<std::string>& textEvents();
+  // The primary pointer (id 0).
   static bool pointerDown() { return down_; }
   static glm::vec2 pointerPosition() { return position_; }
   static bool KeyHeld(Key k);

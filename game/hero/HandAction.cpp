@@ -154,6 +154,9 @@ void HandAction::ReadKeys() {
 void HandAction::Update() {
   if (!readDeviceInput) return;
   for (const engine::PointerEvent& e : engine::Input::pointerEvents()) {
+    // One finger steers: the first one down. A second finger (a palm, a thumb resting on
+    // the glass) would otherwise re-anchor the gesture in the middle of a swipe.
+    if (e.pointerId != 0) continue;
     switch (e.phase) {
       case engine::PointerPhase::Down:
         // A press on a button of the interface (pause, power-up) is not a gesture.

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <SDL2/SDL.h>
+
+#include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Input.h"
@@ -65,17 +68,21 @@ class PadTest : public ::testing::Test {
     now = 0.f;
     size_t next = 0;
     while (now <= c.until + 1e-4f) {
-      while (next < c.events.size() && c.events[next].t <= now + 1e-4f) {
-        const Ev& e = c.events[next++];
-        glm::vec2 p(e.x, e.y);
-        if (e.phase == 'D') pad->OnPointerDown(p);
-        if (e.phase == 'M') pad->OnDrag(p);
-        if (e.phase == 'U') pad->OnPointerUp(p);
-      }
+      while (next < c.events.size() && c.events[next].t <= now + 1e-4f) Deliver(c.events[next++]);
+      BeforeTick();
       engine::Engine::Instance().Tick(kDt);
       now += kDt;
     }
   }
+  // The pad's handlers called directly; TouchPadTest sends the same touches through SDL.
+  virtual void Deliver(const Ev& e) {
+    glm::vec2 p(e.x, e.y);
+    if (e.phase == 'D') pad->OnPointerDown(p);
+    if (e.phase == 'M') pad->OnDrag(p);
+    if (e.phase == 'U') pad->OnPointerUp(p);
+  }
+  virtual void BeforeTick() {}
+  void RunTable();
   HandAction* pad = nullptr;
   std::vector<Got> got;
   float now = 0.f;
@@ -89,7 +96,8 @@ std::string Show(const std::vector<Got>& v) {
   return s;
 }
 
-TEST_F(PadTest, TimedPointerSequences) {
+// The pad's gestures as timed pointer sequences, in pad units.
+std::vector<PadCase> GestureTable() {
   const PadSettings plain{};
   PadSettings hold;
   hold.hold = true;
@@ -102,7 +110,7 @@ TEST_F(PadTest, TimedPointerSequences) {
   PadSettings oneSwipeHold = oneSwipe;
   oneSwipeHold.hold = true;
 
-  const PadCase cases[] = {
+  return {
       {"exact threshold on both axes publishes nothing", plain,
        {{0, 'D', 500, 500}, {0.05f, 'M', 560, 500}, {0.1f, 'M', 560, 560}, {0.15f, 'M', 440, 440}, {0.4f, 'U', 440, 440}},
        0.5f, {}},
@@ -142,7 +150,11 @@ TEST_F(PadTest, TimedPointerSequences) {
        {{0, 'D', 500, 500}, {0.45f, 'M', 500, 600}, {0.5f, 'M', 500, 610}, {0.62f, 'U', 500, 610}}, 1.2f,
        {{0.35f, A::Click}, {0.45f, A::Up}}},
   };
-  for (const PadCase& c : cases) {
+}
+
+// Plays every case and compares what the pad published, gesture by gesture.
+void PadTest::RunTable() {
+  for (const PadCase& c : GestureTable()) {
     SCOPED_TRACE(c.name);
     Run(c);
     ASSERT_EQ(got.size(), c.want.size()) << "got " << Show(got);
@@ -152,6 +164,8 @@ TEST_F(PadTest, TimedPointerSequences) {
     }
   }
 }
+
+TEST_F(PadTest, TimedPointerSequences) { RunTable(); }
 
 TEST_F(PadTest, HoldReleasedBeforeClickTimeAddsOneMoreClick) {
   // Hold Clicks leave the gesture open, so a release still within the click time counts.
@@ -205,6 +219,148 @@ TEST_F(PadTest, KeysSwipeAndSpaceTapsAndHolds) {
   EXPECT_EQ(got.size(), 5u) << Show(got);
   for (size_t i = 2; i < got.size(); ++i) EXPECT_EQ(got[i].a, A::Click);
   engine::Input::Reset();
+}
+
+// The same gestures as a phone delivers them: SDL finger events (positions in fractions of
+// the window) into the game window's event loop, which makes them pointer events for the
+// pad's own input reading. The window is half the reference size, as a real screen rarely
+// matches it.
+class TouchPadTest : public PadTest {
+ protected:
+  static constexpr int kW = 540, kH = 960;
+  static void SetUpTestSuite() {
+    window_ = new engine::render::Window();
+    engine::render::WindowOptions o;
+    o.headless = true;
+    o.width = kW, o.height = kH;
+    if (!window_->Create(o)) {
+      delete window_;
+      window_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no offscreen GL (SDL video) on this machine";
+    PadTest::SetUp();
+    engine::Input::Reset();
+    engine::Input::SetScreenSize(kW, kH);
+    pad->readDeviceInput = true;
+  }
+  void TearDown() override {
+    engine::Input::Reset();
+    if (window_) PadTest::TearDown();
+  }
+
+  // A fraction f with f * size == pixel exactly, as the window multiplies it back, so a
+  // drag of exactly the threshold stays exactly the threshold.
+  static float Fraction(float pixel, int size) {
+    float f = pixel / static_cast<float>(size);
+    for (int i = 0; i < 64 && f * static_cast<float>(size) != pixel; ++i)
+      f = std::nextafter(f, f * static_cast<float>(size) < pixel ? 2.f : -1.f);
+    return f;
+  }
+  // A touch at pad units (x, y), origin bottom-left, for finger `finger`.
+  static void Touch(Uint32 type, float x, float y, SDL_FingerID finger = 7) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    const float toScreen = static_cast<float>(kH) / 1920.f;  // pad units are reference pixels
+    e.tfinger.x = Fraction(x * toScreen, kW);
+    e.tfinger.y = Fraction(static_cast<float>(kH) - y * toScreen, kH);  // SDL counts from the top
+    e.tfinger.pressure = 1.f;
+    SDL_PushEvent(&e);
+  }
+  void Deliver(const Ev& e) override {
+    Touch(e.phase == 'D' ? SDL_FINGERDOWN : e.phase == 'U' ? SDL_FINGERUP : SDL_FINGERMOTION, e.x, e.y);
+  }
+  void BeforeTick() override { ASSERT_TRUE(window_->PollEvents()); }
+  void Frames(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+      BeforeTick();
+      engine::Engine::Instance().Tick(kDt);
+      now += kDt;
+    }
+  }
+  void Arm(bool hold) {
+    pad->allowNextBack = pad->allowUpDown = true;
+    pad->allowHold = hold;
+    HeroBattleLinks::Get().enablePadSwipe = [] { return true; };
+    pad->isEnable = true;
+    got.clear();
+    now = 0.f;
+  }
+  static inline engine::render::Window* window_ = nullptr;
+};
+
+TEST_F(TouchPadTest, TheGestureTablePlayedWithFingers) { RunTable(); }
+
+TEST_F(TouchPadTest, OnlyTheFirstFingerDownDrivesThePad) {
+  Arm(false);
+  Touch(SDL_FINGERDOWN, 500, 500, 1);
+  Frames(0.02f);
+  // A second finger joins and sweeps across the screen: no gesture, no new anchor.
+  Touch(SDL_FINGERDOWN, 900, 1500, 2);
+  Frames(0.02f);
+  Touch(SDL_FINGERMOTION, 300, 1100, 2);
+  Frames(0.02f);
+  Touch(SDL_FINGERUP, 300, 1100, 2);
+  Frames(0.02f);
+  EXPECT_TRUE(got.empty()) << Show(got);
+  // The first finger still swipes from its own anchor.
+  Touch(SDL_FINGERMOTION, 561, 500, 1);
+  Frames(0.02f);
+  ASSERT_EQ(got.size(), 1u) << Show(got);
+  EXPECT_EQ(got[0].a, A::Right);
+
+  // The first finger lifts while another rests on the glass: the one resting never steers...
+  Touch(SDL_FINGERDOWN, 900, 1500, 3);
+  Frames(0.02f);
+  Touch(SDL_FINGERUP, 561, 500, 1);
+  Frames(0.3f);
+  Touch(SDL_FINGERMOTION, 500, 1500, 3);
+  Frames(0.02f);
+  EXPECT_EQ(got.size(), 1u) << Show(got);
+  // ...but the next finger down, with none steering, does: a tap.
+  Touch(SDL_FINGERDOWN, 200, 200, 4);
+  Frames(0.05f);
+  Touch(SDL_FINGERUP, 200, 200, 4);
+  Frames(0.05f);
+  Touch(SDL_FINGERUP, 500, 1500, 3);
+  Frames(0.05f);
+  ASSERT_EQ(got.size(), 2u) << Show(got);
+  EXPECT_EQ(got[1].a, A::Click);
+  // And a finger the window never saw go down (down before the game started) is ignored.
+  Touch(SDL_FINGERMOTION, 900, 900, 9);
+  Touch(SDL_FINGERUP, 900, 900, 9);
+  Frames(0.05f);
+  EXPECT_EQ(got.size(), 2u) << Show(got);
+}
+
+TEST_F(TouchPadTest, LosingTheWindowLiftsTheFingerAndEndsTheHoldStream) {
+  // A phone call takes the screen mid-hold: the window never hears the finger lift.
+  Arm(true);
+  Touch(SDL_FINGERDOWN, 500, 500, 1);
+  Frames(0.5f);  // first hold Click at 0.35
+  ASSERT_EQ(got.size(), 1u) << Show(got);
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&lost);
+  Frames(1.0f);
+  EXPECT_EQ(got.size(), 1u) << "no Click after the window lost the touch: " << Show(got);
+  EXPECT_FALSE(engine::Input::pointerDown());
+  // The finger lifting later is not news; the next touch is a fresh one.
+  Touch(SDL_FINGERUP, 500, 500, 1);
+  Touch(SDL_FINGERDOWN, 500, 500, 5);
+  Frames(0.05f);
+  Touch(SDL_FINGERUP, 500, 500, 5);
+  Frames(0.05f);
+  ASSERT_EQ(got.size(), 2u) << Show(got);
+  EXPECT_EQ(got[1].a, A::Click);
 }
 
 }  // namespace

@@ -259,6 +259,43 @@ TEST_F(RenderTest, WindowEventsBecomePointerKeysFocusAndPause) {
   Input::Reset();
 }
 
+TEST_F(RenderTest, FingersBecomePointersAndTheFirstOneIsTheMouse) {
+  Input::Reset();
+  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x, e.tfinger.y = y;  // fractions of the window, from the top left
+    SDL_PushEvent(&e);
+  };
+  finger(SDL_FINGERDOWN, 100, 0.5f, 0.25f);
+  finger(SDL_FINGERDOWN, 200, 0.1f, 0.9f);
+  finger(SDL_FINGERMOTION, 200, 0.2f, 0.9f);
+  finger(SDL_FINGERUP, 100, 0.5f, 0.5f);
+  finger(SDL_FINGERDOWN, 300, 0.75f, 0.75f);  // none steering: this one takes pointer 0
+  finger(SDL_FINGERMOTION, 999, 0.3f, 0.3f);  // a finger never seen going down
+  ASSERT_TRUE(window_->PollEvents());
+  Input::BeginFrame();
+  struct Want {
+    PointerPhase phase;
+    glm::vec2 at;
+    int id;
+  } want[] = {{PointerPhase::Down, {270, 720}, 0}, {PointerPhase::Down, {54, 96}, 1}, {PointerPhase::Drag, {108, 96}, 1},
+              {PointerPhase::Up, {270, 480}, 0},   {PointerPhase::Down, {405, 240}, 0}};
+  const auto& p = Input::pointerEvents();
+  ASSERT_EQ(p.size(), std::size(want));
+  for (size_t i = 0; i < p.size(); ++i) {
+    EXPECT_EQ(p[i].phase, want[i].phase) << i;
+    EXPECT_NEAR(p[i].position.x, want[i].at.x, 1e-3f) << i;
+    EXPECT_NEAR(p[i].position.y, want[i].at.y, 1e-3f) << i;
+    EXPECT_EQ(p[i].pointerId, want[i].id) << i;
+  }
+  // The pointer the game reads is the first finger's, whatever the others do.
+  EXPECT_TRUE(Input::pointerDown());
+  EXPECT_EQ(Input::pointerPosition(), glm::vec2(405, 240));
+  Input::Reset();
+}
+
 TEST_F(RenderTest, TexturesAndTextSurviveANewContext) {
   std::vector<uint8_t> red(4 * 4 * 4);
   for (size_t i = 0; i < red.size(); i += 4) red[i] = 255, red[i + 3] = 255;
