@@ -75,6 +75,16 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
     error = "cannot create the save folder " + c.saveDir;
     return false;
   }
+  // The save folder is ours before anything is written there, the log included: a second
+  // copy of the game on it leaves without touching a file.
+  auto& store = engine::SettingsStore::Main();
+  if (!store.Open(c.saveDir + "/settings.db")) {
+    error = store.openError() == engine::SettingsStore::OpenError::InUse
+                ? "the game is already running with the save folder " + c.saveDir +
+                      "; close that copy first (this one has written nothing)"
+                : "cannot open the settings database in " + c.saveDir;
+    return false;
+  }
   engine::log::Level level = engine::log::Level::Info;
   engine::log::ParseLevel(c.logLevel, level);
   engine::log::Init(level, c.logToFile ? c.saveDir + "/turnstrike.log" : "");
@@ -95,10 +105,6 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
   engine::Application::headless = c.headless;
   engine::Application::persistentDataPath = c.saveDir;
   if (c.seed) engine::Random::InitState(*c.seed);
-  if (!engine::SettingsStore::Main().Open(c.saveDir + "/settings.db")) {
-    error = "cannot open the settings database in " + c.saveDir;
-    return false;
-  }
   GameData::isDeverloper = c.developer;
 
   RegisterGameComponents();

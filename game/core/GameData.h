@@ -31,14 +31,34 @@ class GameData : public Singleton<GameData> {
   void OnEnable() override;
   void Start() override;
   void OnApplicationPause(bool pause) override;
+  void Update() override;
 
   void SettingQuantity();
   void LoadData();
   void OnSceneLoaded(const std::string& scene);
 
   static void LoadDataUser();
+  // Stores the record and flushes. False when the store refused it: the record then stays
+  // dirty, every later save point and a retry every kSaveRetrySeconds try again, and the
+  // player is told once (until a save succeeds again).
   static bool SaveDataUser();
   static void ClearData();
+  static bool IsSaveDirty() { return saveDirty_; }
+  static constexpr float kSaveRetrySeconds = 5.f;
+
+  // What the game tells the player about their saved progress. A lasting one waits for a
+  // tap (a notice); the others pass (a toast).
+  struct PlayerNotice {
+    std::string text;
+    bool lasting = true;
+  };
+  static constexpr const char* kSaveFailedText =
+      "Your progress cannot be saved right now. Free some space on the device: the game keeps trying.";
+  static constexpr const char* kSavedAgainText = "Progress saved.";
+  // Where the notices go (the screen manager, while it exists; owner's lifetime guards the
+  // call). Notices raised before there is a handler wait for it.
+  static void SetPlayerNoticeHandler(engine::Component* owner, std::function<void(const PlayerNotice&)> handler);
+  static void TellPlayer(PlayerNotice notice);
 
   // Upgrades and gold (bodies in GameDataEconomy.cpp). An upgrade goes through when free
   // (isNoGold) or when its price is strictly below the balance; every attempt saves.
@@ -84,4 +104,9 @@ class GameData : public Singleton<GameData> {
   bool subscribed_ = false;
   engine::Ref<engine::Component> missionBus_;  // the bus the mission listeners are on
   static void FirstLaunch();
+  static void KeepAside(const std::string& text);
+  static void TellAboutRepair();
+  static inline bool saveDirty_ = false;
+  static inline bool saveFailureTold_ = false;
+  static inline double lastSaveAttempt_ = 0;
 };

@@ -1,9 +1,13 @@
 #include "game/core/UserData.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/io/JsonRead.h"
 #include "engine/io/Text.h"
+#include "game/core/GameEnums.h"
 
 using engine::Json;
 
@@ -16,56 +20,143 @@ Json MapToJson(const std::map<int, int>& m) {
 
 Json DateToJson(const std::optional<engine::DateTime>& d) { return d ? Json(d->ToIso()) : Json(nullptr); }
 
+// Reads members into a record. Strict (no `problems`): the first bad member throws. Lenient:
+// a bad member keeps its default and is named in `problems`, so one odd value costs that
+// value, not the whole record.
 struct Reader {
   const Json& j;
-  template <class T>
-  void Get(const char* key, T& out) {
+  std::vector<std::string>* problems = nullptr;
+
+  void Bad(const std::string& key, const std::string& why) {
+    std::string text = "member \"" + key + "\" " + why;
+    if (!problems) throw std::runtime_error(text);
+    problems->push_back(text);
+  }
+  // A whole number within [lo, hi]; numbers with a fraction, bools and texts are refused.
+  static std::optional<int> Whole(const Json& v, int64_t lo, int64_t hi) {
+    if (v.is_number_integer()) {
+      if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(hi) || static_cast<int64_t>(u) < lo) return std::nullopt;
+        return static_cast<int>(u);
+      }
+      auto i = v.get<int64_t>();
+      if (i < lo || i > hi) return std::nullopt;
+      return static_cast<int>(i);
+    }
+    return std::nullopt;
+  }
+  void Int(const char* key, int& out, int64_t lo, int64_t hi) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    try {
-      out = it->template get<T>();
-    } catch (const std::exception& e) {
-      throw std::runtime_error(std::string("member \"") + key + "\": " + e.what());
-    }
+    if (auto v = Whole(*it, lo, hi)) out = *v;
+    else Bad(key, "is not a whole number in " + std::to_string(lo) + ".." + std::to_string(hi) + ": " + it->dump());
   }
-  void GetMap(const char* key, std::map<int, int>& out) {
+  void Bool(const char* key, bool& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (it->is_boolean()) out = it->get<bool>();
+    else Bad(key, "is not true or false: " + it->dump());
+  }
+  void Gold(const char* key, double& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    double g = it->is_number() ? it->get<double>() : -1.0;
+    if (it->is_number() && std::isfinite(g) && g >= 0) out = g;
+    else Bad(key, "is not a balance: " + it->dump());
+  }
+  void Ids(const char* key, std::vector<int>& out, int count) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    std::vector<int> v;
+    bool ok = it->is_array();
+    for (size_t i = 0; ok && i < it->size(); ++i) {
+      auto id = Whole((*it)[i], 0, count - 1);
+      ok = id.has_value();
+      if (ok) v.push_back(*id);
+    }
+    if (ok) out = std::move(v);
+    else Bad(key, "is not a list of ids 0.." + std::to_string(count - 1));
+  }
+  void Map(const char* key, std::map<int, int>& out, int count) {
     const Json* it = engine::MemberToRead(j, key, out);
     if (!it) return;
-    if (!it->is_object()) throw std::runtime_error(std::string("member \"") + key + "\" is not an object");
+    bool ok = it->is_object();
     std::map<int, int> m;
-    for (auto& [k, v] : it->items()) {
-      auto key_int = engine::ParseInteger<int>(k);
-      if (!key_int || !v.is_number_integer())
-        throw std::runtime_error(std::string("member \"") + key + "\" has a bad entry \"" + k + "\"");
-      m[*key_int] = v.get<int>();
-    }
-    out = std::move(m);
+    if (ok)
+      for (auto& [k, v] : it->items()) {
+        auto id = engine::ParseInteger<int>(k);
+        auto n = Whole(v, 0, INT_MAX);
+        if (!id || *id < 0 || *id >= count || !n) {
+          ok = false;
+          break;
+        }
+        m[*id] = *n;
+      }
+    if (ok) out = std::move(m);
+    else Bad(key, "is not a map of ids 0.." + std::to_string(count - 1) + " to counts");
   }
-  void GetDate(const char* key, std::optional<engine::DateTime>& out) {
+  void Date(const char* key, std::optional<engine::DateTime>& out) {
     const Json* it = engine::MemberToRead(j, key, out);
     if (!it) return;
-    if (!it->is_string()) throw std::runtime_error(std::string("member \"") + key + "\" is not a date");
-    auto d = engine::DateTime::ParseIso(it->get<std::string>());
-    if (!d) throw std::runtime_error(std::string("member \"") + key + "\" is not an ISO 8601 date");
-    out = *d;
+    std::optional<engine::DateTime> d;
+    if (it->is_string()) d = engine::DateTime::ParseIso(it->get<std::string>());
+    if (d) out = *d;
+    else Bad(key, "is not an ISO 8601 date");
   }
-  void GetMissions(const char* key, std::vector<DataMissionProcess>& out) {
+  void Missions(const char* key, std::vector<DataMissionProcess>& out) {
     const Json* it = engine::MemberToRead(j, key, out);
     if (!it) return;
-    if (!it->is_array()) throw std::runtime_error(std::string("member \"") + key + "\" is not a list");
+    bool ok = it->is_array();
     std::vector<DataMissionProcess> v;
-    for (auto& e : *it) {
-      if (!e.is_object()) throw std::runtime_error(std::string("member \"") + key + "\" holds a non-object");
+    for (size_t i = 0; ok && i < it->size(); ++i) {
+      const Json& e = (*it)[i];
+      ok = e.is_object();
+      if (!ok) break;
       DataMissionProcess p;
-      Reader r{e};
-      r.Get("idTypeMission", p.idTypeMission);
-      r.Get("quantityProcess", p.quantityProcess);
-      r.Get("isReceive", p.isReceive);
+      std::vector<std::string> inner;
+      Reader r{e, &inner};
+      r.Int("idTypeMission", p.idTypeMission, 0, kMissionKindCount - 1);
+      r.Int("quantityProcess", p.quantityProcess, 0, INT_MAX);
+      r.Bool("isReceive", p.isReceive);
+      ok = inner.empty();
       v.push_back(p);
     }
-    out = std::move(v);
+    if (ok) out = std::move(v);
+    else Bad(key, "is not a list of missions");
   }
 };
+
+void Read(Reader& r, UserData& u) {
+  constexpr int64_t kMax = UserData::kMaxLevel;
+  r.Gold("gold", u.gold);
+  r.Ids("listIdSkins", u.listIdSkins, kSkinCount);
+  r.Ids("listIdHammers", u.listIdHammers, kHammerCount);
+  r.Ids("listIdSwords", u.listIdSwords, kSwordCount);
+  r.Ids("listIdGlove", u.listIdGlove, kGloveCount);
+  r.Map("dicDoingVideoSkin", u.dicDoingVideoSkin, kSkinCount);
+  r.Map("dicDoingVideoHammer", u.dicDoingVideoHammer, kHammerCount);
+  r.Map("dicDoingVideoSword", u.dicDoingVideoSword, kSwordCount);
+  r.Map("dicDoingVideoGlove", u.dicDoingVideoGlove, kGloveCount);
+  r.Int("levelCrit", u.levelCrit, 1, kMax);
+  r.Int("levelAtkDamage", u.levelAtkDamage, 1, kMax);
+  r.Int("levelAtkSpeed", u.levelAtkSpeed, 1, kMax);
+  r.Int("levelHp", u.levelHp, 1, kMax);
+  r.Int("levelCampaginComplete", u.levelCampaginComplete, 0, kMax);
+  r.Bool("isRated", u.isRated);
+  r.Bool("isShowedRateToday", u.isShowedRateToday);
+  r.Int("countShowRate", u.countShowRate, INT_MIN, INT_MAX);
+  r.Bool("isFistOpenApp", u.isFistOpenApp);
+  r.Date("lastTimeReceiveRewardBonus", u.lastTimeReceiveRewardBonus);
+  r.Bool("isOffMusic", u.isOffMusic);
+  r.Bool("isOffSound", u.isOffSound);
+  r.Missions("listDataMissProcess", u.listDataMissProcess);
+  r.Date("timeCreateMisson", u.timeCreateMisson);
+  r.Int("idSkinGloveCurrent", u.idSkinGloveCurrent, 0, kGloveCount - 1);
+  r.Int("idSkinHammerCurrent", u.idSkinHammerCurrent, 0, kHammerCount - 1);
+  r.Int("idSkinSwordCurrent", u.idSkinSwordCurrent, 0, kSwordCount - 1);
+  r.Int("idSkinHeroCurrent", u.idSkinHeroCurrent, 0, kSkinCount - 1);
+}
 }  // namespace
 
 Json UserData::ToJson() const {
@@ -108,42 +199,24 @@ UserData UserData::FromJson(const Json& j) {
   if (!j.is_object()) throw std::runtime_error("the stored record is not a JSON object");
   UserData u;
   Reader r{j};
-  r.Get("gold", u.gold);
-  r.Get("listIdSkins", u.listIdSkins);
-  r.Get("listIdHammers", u.listIdHammers);
-  r.Get("listIdSwords", u.listIdSwords);
-  r.Get("listIdGlove", u.listIdGlove);
-  r.GetMap("dicDoingVideoSkin", u.dicDoingVideoSkin);
-  r.GetMap("dicDoingVideoHammer", u.dicDoingVideoHammer);
-  r.GetMap("dicDoingVideoSword", u.dicDoingVideoSword);
-  r.GetMap("dicDoingVideoGlove", u.dicDoingVideoGlove);
-  r.Get("levelCrit", u.levelCrit);
-  r.Get("levelAtkDamage", u.levelAtkDamage);
-  r.Get("levelAtkSpeed", u.levelAtkSpeed);
-  r.Get("levelHp", u.levelHp);
-  r.Get("levelCampaginComplete", u.levelCampaginComplete);
-  r.Get("isRated", u.isRated);
-  r.Get("isShowedRateToday", u.isShowedRateToday);
-  r.Get("countShowRate", u.countShowRate);
-  r.Get("isFistOpenApp", u.isFistOpenApp);
-  r.GetDate("lastTimeReceiveRewardBonus", u.lastTimeReceiveRewardBonus);
-  r.Get("isOffMusic", u.isOffMusic);
-  r.Get("isOffSound", u.isOffSound);
-  r.GetMissions("listDataMissProcess", u.listDataMissProcess);
-  r.GetDate("timeCreateMisson", u.timeCreateMisson);
-  r.Get("idSkinGloveCurrent", u.idSkinGloveCurrent);
-  r.Get("idSkinHammerCurrent", u.idSkinHammerCurrent);
-  r.Get("idSkinSwordCurrent", u.idSkinSwordCurrent);
-  r.Get("idSkinHeroCurrent", u.idSkinHeroCurrent);
+  Read(r, u);
   return u;
 }
 
-UserData UserData::FromJsonText(const std::string& text) {
-  Json j;
+UserData UserData::FromJsonKeepingWhatReads(const Json& j, std::vector<std::string>& problems) {
+  if (!j.is_object()) throw std::runtime_error("the stored record is not a JSON object");
+  UserData u;
+  Reader r{j, &problems};
+  Read(r, u);
+  return u;
+}
+
+Json UserData::ParseText(const std::string& text) {
   try {
-    j = Json::parse(text);
+    return Json::parse(text);
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("not JSON: ") + e.what());
   }
-  return FromJson(j);
 }
+
+UserData UserData::FromJsonText(const std::string& text) { return FromJson(ParseText(text)); }

@@ -52,10 +52,19 @@ class UserData {
   void UplevelHp(int levelBonus, double goldSpend);
   void SetGoldChange(double goldChange);
 
+  // Upgrade levels and completed stages stay below this, so every "+ 1" on them is safe.
+  static constexpr int kMaxLevel = 1'000'000'000;
+
   engine::Json ToJson() const;
   std::string ToJsonText() const { return ToJson().dump(); }
-  // Members present replace the defaults; missing ones keep them. Throws std::runtime_error
-  // (with the member's name) on text that is not a valid record.
+  // Members present replace the defaults; missing ones keep them. Every value is checked for
+  // its type and range (levels 1..kMaxLevel, ids within their enumeration, gold finite and
+  // not negative). Throws std::runtime_error (with the member's name) on the first bad one.
   static UserData FromJsonText(const std::string& text);
   static UserData FromJson(const engine::Json& j);
+  // The same, but a bad member keeps its default and is described in `problems`; throws
+  // only when `j` is not an object.
+  static UserData FromJsonKeepingWhatReads(const engine::Json& j, std::vector<std::string>& problems);
+  // JSON text to a document; std::runtime_error when it is not JSON.
+  static engine::Json ParseText(const std::string& text);
 };

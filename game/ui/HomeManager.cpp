@@ -348,7 +348,7 @@ void HomeManager::ClickBtShopSkin() {
 
 void HomeManager::ClickBtPlay() {
   if (GameData::isDeverloper && inputFieldLevelGo) {
-    if (auto v = ParseWhole(inputFieldLevelGo->text)) {
+    if (auto v = ParseWhole(inputFieldLevelGo->text); v && *v > 0 && *v <= UserData::kMaxLevel) {
       GameData::userData.levelCampaginComplete = *v - 1;
       engine::log::Debugf("Go levle {}", *v - 1);
     }
@@ -368,7 +368,7 @@ void HomeManager::ClickBtDevelop() {
   if (!inputFieldLevelGo) return;
   if (inputFieldLevelGo->gameObject()->activeSelf()) {
     int v = ParseWhole(inputFieldLevelGo->text).value_or(0);
-    if (v > 0) GameData::userData.levelCampaginComplete = v - 1;
+    if (v > 0 && v <= UserData::kMaxLevel) GameData::userData.levelCampaginComplete = v - 1;
     if (txtLobbyLevel) txtLobbyLevel->text = "STAGE " + std::to_string(NextLevel());
     inputFieldLevelGo->gameObject()->SetActive(false);
   } else {

@@ -1,5 +1,7 @@
 #include "game/ui/UIManager.h"
 
+#include "game/core/GameData.h"
+
 #include <algorithm>
 
 #include "engine/io/Random.h"
@@ -51,6 +53,7 @@ void UIManager::Awake() {
   }
   engine::GameObject::DontDestroyOnLoad(gameObject());
   engine::Engine::Instance().AddSceneLoadedListener(this, [this](const std::string&) { OnSceneLoaded(); });
+  GameData::SetPlayerNoticeHandler(this, [this](const GameData::PlayerNotice& n) { ShowPlayerNotice(n); });
   if (imgFade) imgFade->gameObject()->SetActive(false);
   if (shieldUI) shieldUI->SetActive(false);
 }
@@ -168,6 +171,28 @@ void UIManager::ShowNotice(const std::string& content, bool, PopupNoticeType pop
                            std::function<void()> yes, std::function<void()> no, std::function<void()> close) {
   if (notice)
     notice->Show(content, popupType, backable, title, labelYes, labelNo, std::move(yes), std::move(no), std::move(close));
+}
+
+void UIManager::ShowPlayerNotice(const GameData::PlayerNotice& n) {
+  if (!n.lasting) {
+    ShowToastMessage(n.text);
+    return;
+  }
+  // One at a time: the next waits until the player has read the one before.
+  waitingNotices_.push_back(n.text);
+  if (waitingNotices_.size() == 1) ShowNextPlayerNotice();
+}
+
+void UIManager::ShowNextPlayerNotice() {
+  if (waitingNotices_.empty()) return;
+  // After the popup has closed itself (its OK closes it once this returns).
+  auto next = [this] {
+    engine::Tweens::DelayedCall(this, 0.3f, [this] {
+      if (!waitingNotices_.empty()) waitingNotices_.pop_front();
+      ShowNextPlayerNotice();
+    }, true);
+  };
+  ShowNotice(waitingNotices_.front(), false, PopupNoticeType::Yes, false, "NOTICE", "OK", "", next, {}, {});
 }
 
 void UIManager::ShowToastMessage(const std::string& content, bool) {

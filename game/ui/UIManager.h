@@ -4,6 +4,7 @@
 // (or parked) on close. It also owns the permanent popups (notice, waiting, toast, tooltip),
 // the input shield, the full-screen fade and the interface's sound wrappers. It survives
 // scene loads.
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/GameData.h"
 #include "game/core/Singleton.h"
 
 class BaseUI;
@@ -72,6 +74,9 @@ class UIManager : public Singleton<UIManager> {
                   const std::string& title, const std::string& labelYes, const std::string& labelNo,
                   std::function<void()> yesCallback = {}, std::function<void()> noCallback = {},
                   std::function<void()> closeCallback = {});
+  // What the data hub tells the player about their saved progress: a lasting notice waits
+  // for OK (several queue up), the others are toasts.
+  void ShowPlayerNotice(const GameData::PlayerNotice& notice);
   void ShowToastMessage(const std::string& content, bool isLocalize = false);
   void ShowToastMessage(MessageTemplateType type);
   void ShowToastMessageError(MessageErrorType errorType, bool isPlaySfxError = false);
@@ -97,4 +102,6 @@ class UIManager : public Singleton<UIManager> {
   engine::Routine FadeRoutine(FadeColor color, float toMax, float toMin, std::function<void()> toMaxCallback,
                               std::function<void()> toMinCallback);
   void OnSceneLoaded();
+  void ShowNextPlayerNotice();
+  std::deque<std::string> waitingNotices_;
 };

@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -87,4 +91,47 @@ TEST(CommandLine, DesignerCommandsNeedNoWorld) {
   Result bad = Turnstrike("--validate-data --data-dir " + empty);
   EXPECT_EQ(bad.code, 1);
   EXPECT_FALSE(bad.out.empty());
+}
+
+namespace {
+// Size and change time of every file in a folder.
+std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> Files(const std::string& dir) {
+  std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> out;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    out[e.path().filename().string()] = {e.file_size(), e.last_write_time()};
+  return out;
+}
+}  // namespace
+
+TEST(CommandLine, ASecondCopyOnTheSameSaveFolderSaysSoAndWritesNothing) {
+  std::string save = TempDir("twice");
+  pid_t first = fork();
+  if (first == 0) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(TURNSTRIKE_BIN, TURNSTRIKE_BIN, "--headless", "--frames", "100000000", "--log-level", "warn", "--save-dir",
+          save.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Wait until the first copy holds the folder.
+  bool held = false;
+  for (int i = 0; i < 400 && !held; ++i) {
+    usleep(25000);
+    int fd = open((save + "/settings.db.lock").c_str(), O_RDWR);
+    if (fd < 0) continue;
+    held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+  }
+  ASSERT_TRUE(held);
+  usleep(500000);  // past the first launch's save
+  auto before = Files(save);
+  Result second = Turnstrike("--headless --frames 60 --save-dir " + save);
+  auto after = Files(save);
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  EXPECT_EQ(second.code, 1) << second.out;
+  EXPECT_NE(second.out.find("already running"), std::string::npos) << second.out;
+  EXPECT_EQ(before, after);
 }

@@ -73,7 +73,8 @@ TEST_F(SaveDataTest, UnreadableRecordIsKeptAsBackupNotOverwritten) {
   GameData::LoadDataUser();
   EXPECT_EQ(SettingsStore::Main().GetString(GameData::DATA_USER_BACKUP_KEY), broken);
   EXPECT_TRUE(Logged(GameData::DATA_USER_BACKUP_KEY));
-  EXPECT_EQ(GameData::userData.levelHp, 1);
+  EXPECT_EQ(GameData::userData.levelHp, 9);  // the readable members are kept
+  EXPECT_EQ(GameData::userData.gold, 0);
   GameData::SaveDataUser();  // the next save leaves the backup alone
   EXPECT_EQ(SettingsStore::Main().GetString(GameData::DATA_USER_BACKUP_KEY), broken);
   for (const char* bad : {"not json", "[1,2]", R"({"dicDoingVideoSkin": {"seven": 1}})",

@@ -8,7 +8,6 @@
 #include "engine/io/JsonRead.h"
 #include "engine/io/Random.h"
 #include "engine/io/Resources.h"
-#include "engine/io/SettingsStore.h"
 #include "engine/io/Text.h"
 #include <glm/glm.hpp>
 #include <unistd.h>
@@ -24,47 +23,6 @@ std::string TempDir(const std::string& name) {
   return d.string();
 }
 }  // namespace
-
-TEST(SettingsStore, WritesAreBufferedUntilSave) {
-  std::string db = TempDir("store") + "/s.db";
-  {
-    SettingsStore s;
-    ASSERT_TRUE(s.Open(db));
-    s.SetString("name", "hero");
-    s.SetInt("level", 7);
-    s.SetFloat("volume", 0.5f);
-    EXPECT_EQ(s.GetInt("level"), 7);  // readable before the flush
-    ASSERT_TRUE(s.Save());
-    s.SetString("unsaved", "lost");
-  }
-  SettingsStore s;
-  ASSERT_TRUE(s.Open(db));
-  EXPECT_EQ(s.GetString("name"), "hero");
-  EXPECT_EQ(s.GetInt("level"), 7);
-  EXPECT_FLOAT_EQ(s.GetFloat("volume"), 0.5f);
-  EXPECT_FALSE(s.HasKey("unsaved"));
-  EXPECT_EQ(s.GetInt("name", -1), -1);  // wrong type reads the default
-  s.DeleteKey("name");
-  EXPECT_FALSE(s.HasKey("name"));
-  ASSERT_TRUE(s.Save());
-  SettingsStore again;
-  ASSERT_TRUE(again.Open(db));
-  EXPECT_FALSE(again.HasKey("name"));
-  EXPECT_EQ(again.GetInt("level"), 7);
-}
-
-TEST(SettingsStore, KeysAndValuesWithQuotesAndNulsAreData) {
-  std::string db = TempDir("quotes") + "/s.db";
-  SettingsStore s;
-  ASSERT_TRUE(s.Open(db));
-  std::string key = "k'); DROP TABLE prefs; --";
-  std::string value("a\0b\"c", 5);
-  s.SetString(key, value);
-  ASSERT_TRUE(s.Save());
-  SettingsStore t;
-  ASSERT_TRUE(t.Open(db));
-  EXPECT_EQ(t.GetString(key), value);
-}
 
 TEST(Crypto, TripleDesMatchesAnIndependentImplementation) {
   // Vectors computed with Python's cryptography package (MD5 key, 3DES-ECB, PKCS#7, Base64).
