@@ -38,6 +38,12 @@ std::string DefaultSaveDir() {
   return ".turnstrike";
 }
 
+std::string DefaultLogDir() {
+  if (const char* x = std::getenv("XDG_STATE_HOME"); x && *x) return std::string(x) + "/turnstrike";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/state/turnstrike";
+  return ".turnstrike";
+}
+
 namespace {
 // A scene is a list of root objects in data/Scenes/<name>.json.
 void BuildSceneFromData(const std::string& name) {
@@ -64,6 +70,7 @@ void BootTools(const BootConfig& c) {
   engine::log::ParseLevel(c.logLevel, level);
   engine::log::Init(level);
   engine::Resources::SetRoots(c.dataDirs);
+  if (!c.soundDir.empty()) engine::Resources::MountFolder("Sounds", c.soundDir);
   RegisterGameComponents();  // the data check reads which parts each component needs
 }
 
@@ -85,11 +92,16 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
                 : "cannot open the settings database in " + c.saveDir;
     return false;
   }
+  const std::string logDir = c.logDir.empty() ? c.saveDir : c.logDir;
+  if (c.logToFile) fs::create_directories(logDir, ec);
   engine::log::Level level = engine::log::Level::Info;
   engine::log::ParseLevel(c.logLevel, level);
-  engine::log::Init(level, c.logToFile ? c.saveDir + "/turnstrike.log" : "");
+  const bool logFolder = c.logToFile && fs::is_directory(logDir, ec);
+  engine::log::Init(level, logFolder ? logDir + "/turnstrike.log" : "");
+  if (c.logToFile && !logFolder) engine::log::Warnf("cannot create the log folder {}: logging to the console only", logDir);
 
   engine::Resources::SetRoots(c.dataDirs);
+  if (!c.soundDir.empty()) engine::Resources::MountFolder("Sounds", c.soundDir);
   if (!Vantor::DeploymentSettings::Apply(c.settings, error)) {
     if (exitCode && error.rfind("--set", 0) == 0) *exitCode = 2;
     return false;
@@ -120,6 +132,7 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
   }
   engine::log::Infof("Turnstrike {} starting ({}), data: {}, saves: {}", engine::Application::version,
                      c.headless ? "headless" : "window", c.dataDirs.front(), c.saveDir);
+  if (!c.soundDir.empty()) engine::log::Infof("sounds: {}", c.soundDir);
   eng.LoadScene(c.firstScene);
   return true;
 }

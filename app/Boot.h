@@ -8,7 +8,9 @@
 
 struct BootConfig {
   std::vector<std::string> dataDirs;  // searched in order
-  std::string saveDir;                // settings database and logs
+  std::string soundDir;               // generated sounds kept outside dataDirs, or empty
+  std::string saveDir;                // settings database
+  std::string logDir;                 // turnstrike.log; empty: the save folder
   bool headless = true;
   bool developer = false;
   std::optional<int> seed;
@@ -22,6 +24,8 @@ struct BootConfig {
 // data of the build (sounds).
 std::vector<std::string> DefaultDataDirs();
 std::string DefaultSaveDir();
+// $XDG_STATE_HOME/turnstrike (~/.local/state/turnstrike): the log, apart from the save.
+std::string DefaultLogDir();
 
 // Logging and data folders only (designer commands that need no world).
 void BootTools(const BootConfig& config);

@@ -11,7 +11,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   app.add_option("--fixed-dt", o.fixedDt, "Seconds per frame in a headless run")->check(CLI::Range(0.0001f, 1.0f));
   app.add_option("--seed", o.seed, "Seed of the random generator");
   app.add_option("--data-dir", o.dataDir, "Folder of the game's data")->check(CLI::ExistingDirectory);
-  app.add_option("--save-dir", o.saveDir, "Folder of the settings database and logs");
+  app.add_option("--save-dir", o.saveDir, "Folder of the settings database; the log goes there too when it is given");
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   app.add_flag("--developer", o.developer, "Developer mode: videos count as watched, lots of gold");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/Boot.h"
+#include "app/DataDirs.h"
 #include "app/Options.h"
 #include "engine/io/Log.h"
 #include "engine/render/Window.h"
@@ -22,14 +23,25 @@ int main(int argc, char** argv) {
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   // Both pace frames themselves; the bot may be watched in the window with --window.
   if ((opt.autoplay && !opt.window) || !opt.shots.empty()) opt.headless = true;
-  if (!display && !opt.headless) {
+  if (!display && !opt.headless && !opt.validateData && !opt.printStage) {
     std::fprintf(stderr, "no display found: running headless\n");
     opt.headless = true;
   }
 
+  DataLocation data = FindDataDirs(ExecutablePath(argv[0]), opt.dataDir);
+  if (data.roots.empty()) {
+    std::fprintf(stderr, "turnstrike: %s\n", data.NotFoundMessage().c_str());
+    return 1;
+  }
+  if (!data.soundsFound)
+    std::fprintf(stderr, "turnstrike: no sounds beside the data in %s, nor installed: the game is silent\n",
+                 data.roots.front().c_str());
   BootConfig cfg;
-  cfg.dataDirs = opt.dataDir.empty() ? DefaultDataDirs() : std::vector<std::string>{opt.dataDir};
+  cfg.dataDirs = data.roots;
+  cfg.soundDir = data.soundDir;
   cfg.saveDir = opt.saveDir.empty() ? DefaultSaveDir() : opt.saveDir;
+  // A save folder given on the command line (tests, the bot) keeps its log beside it.
+  cfg.logDir = opt.saveDir.empty() ? DefaultLogDir() : opt.saveDir;
   cfg.headless = opt.headless;
   cfg.developer = opt.developer;
   cfg.seed = opt.seed;
@@ -45,11 +57,11 @@ int main(int argc, char** argv) {
     auto problems = DataValidator::ValidateStaticData();
     auto stageProblems = ValidateStageData();
     problems.insert(problems.end(), stageProblems.begin(), stageProblems.end());
-    if (problems.empty()) {
-      std::printf("data OK (%s)\n", cfg.dataDirs.front().c_str());
+    if (problems.empty() && data.soundsFound) {
+      std::printf("data OK (%s)\n", data.Describe().c_str());
       return 0;
     }
-    std::fprintf(stderr, "%s\n", DataValidator::Describe(problems).c_str());
+    if (!problems.empty()) std::fprintf(stderr, "%s\n", DataValidator::Describe(problems).c_str());
     return 1;
   }
 

@@ -14,6 +14,8 @@ PACKAGES=(
   xvfb xauth libegl-mesa0 libegl-dev libgl1-mesa-dri mesa-utils
   libgles2  # OpenGL ES 3 (--gl es3, the phone's path) through the same Mesa
   clang ca-certificates ccache
+  libfontconfig-dev                             # fonts found by name
+  help2man desktop-file-utils appstream dpkg-dev file  # man page, install test, Debian package
   libclang-rt-dev  # libFuzzer for the network fuzz targets (only recommended by clang)
 )
 # Node and npm: any install will do (a newer Node may already bring its own npm).

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <utility>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -14,9 +16,28 @@ std::vector<std::string>& RootList() {
   static std::vector<std::string> roots{"data"};
   return roots;
 }
+std::map<std::string, std::string>& Mounts() {  // folder -> dir
+  static std::map<std::string, std::string> mounts;
+  return mounts;
+}
+// The folder mounted over the start of a resource path, with the rest of the path.
+std::optional<std::pair<std::string, std::string>> Mounted(const std::string& path) {
+  for (const auto& [folder, dir] : Mounts()) {
+    if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/')
+      return std::make_pair(dir, path.substr(folder.size() + 1));
+  }
+  return std::nullopt;
+}
 }  // namespace
 
-void Resources::SetRoots(std::vector<std::string> roots) { RootList() = std::move(roots); }
+void Resources::SetRoots(std::vector<std::string> roots) {
+  RootList() = std::move(roots);
+  Mounts().clear();
+}
+
+void Resources::MountFolder(const std::string& folder, const std::string& dir) {
+  if (IsSafePath(folder)) Mounts()[folder] = dir;
+}
 const std::vector<std::string>& Resources::Roots() { return RootList(); }
 
 bool Resources::IsSafePath(const std::string& path) {
@@ -32,6 +53,13 @@ std::optional<std::string> Resources::FindFile(const std::string& path, const st
   for (const auto& root : RootList()) {
     for (const auto& ext : exts) {
       fs::path p = fs::path(root) / (path + ext);
+      std::error_code ec;
+      if (fs::is_regular_file(p, ec)) return p.string();
+    }
+  }
+  if (auto m = Mounted(path)) {
+    for (const auto& ext : exts) {
+      fs::path p = fs::path(m->first) / (m->second + ext);
       std::error_code ec;
       if (fs::is_regular_file(p, ec)) return p.string();
     }

@@ -17,8 +17,13 @@ class ResourceError : public std::runtime_error {
 
 class Resources {
  public:
+  // Replaces the roots and drops every mounted folder.
   static void SetRoots(std::vector<std::string> roots);
   static const std::vector<std::string>& Roots();
+  // FindFile also looks for resource paths under `folder` ("Sounds") in `dir` (which stands
+  // for that folder), after the roots: generated assets kept apart from the designer data can be
+  // added without adding a whole root whose catalogues would merge with the data's own.
+  static void MountFolder(const std::string& folder, const std::string& dir);
 
   // File behind a resource path, trying the given extensions ("" means as written).
   static std::optional<std::string> FindFile(const std::string& path,

@@ -109,6 +109,31 @@ TEST(Resources, PathsStayInsideTheirRootAndRootsMerge) {
   Resources::SetRoots({"data"});
 }
 
+// Generated sounds kept apart from a designer's data folder: found, but only under their
+// own folder, after the data's own files, and gone with the next SetRoots.
+TEST(Resources, AMountedFolderServesOnlyItsOwnPaths) {
+  std::string data = TempDir("resData"), gen = TempDir("resGen");
+  fs::create_directories(data + "/Cat");
+  fs::create_directories(data + "/Sounds");
+  fs::create_directories(gen + "/Cat");
+  std::ofstream(data + "/Cat/x.json") << R"({"from":"data"})";
+  std::ofstream(data + "/Sounds/own.wav") << "RIFF";
+  std::ofstream(gen + "/own.wav") << "RIFF";
+  std::ofstream(gen + "/hit.wav") << "RIFF";
+  std::ofstream(gen + "/Cat/y.json") << R"({"from":"gen"})";
+  Resources::SetRoots({data});
+  Resources::MountFolder("Sounds", gen);
+  EXPECT_EQ(Resources::FindFile("Sounds/hit", {".wav"}), gen + "/hit.wav");
+  EXPECT_EQ(Resources::FindFile("Sounds/own", {".wav"}), data + "/Sounds/own.wav");  // the data's own first
+  EXPECT_FALSE(Resources::FindFile("Cat/y"));  // the mount is no root
+  EXPECT_FALSE(Resources::FindFile("Soundsx/hit", {".wav"}));
+  EXPECT_FALSE(Resources::FindFile("Sounds/../Cat/y"));
+  EXPECT_EQ(Resources::LoadAll("Cat").size(), 1u);
+  Resources::SetRoots({data});
+  EXPECT_FALSE(Resources::FindFile("Sounds/hit", {".wav"}));
+  Resources::SetRoots({"data"});
+}
+
 TEST(Text, IntegersMustFillTheTextAndFitTheType) {
   EXPECT_EQ(ParseInteger<int32_t>("42"), 42);
   EXPECT_EQ(ParseInteger<int32_t>("+7"), 7);

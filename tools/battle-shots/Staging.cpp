@@ -70,9 +70,6 @@ void SetActiveDeep(GameObject* go, const std::string& name, bool on) {
   if (Transform* t = go->transform()->FindDeep(name)) t->gameObject()->SetActive(on);
 }
 
-void Pose(GameObject* go, const std::string& state, float t) {
-  for (auto* a : go->GetComponentsInChildren<engine::Animator>()) a->Play(state, t);
-}
 
 struct Rng {
   std::mt19937 g;
@@ -137,6 +134,27 @@ const char* ProjectileOf(int id) {
   }
 }
 
+
+void PlaceCamera(glm::vec3 hero, glm::vec3 target, const CameraFraming& f) {
+  GameObject* cam = GameObject::Create("Main Camera");
+  auto* c = cam->AddComponent<render::Camera>();
+  c->orthographic = true;
+  c->orthographicSize = f.orthographicSize;
+  // As the battle camera follows: behind the hero, away from its target, looking at it.
+  glm::vec3 away = hero - target;
+  away.y = 0;
+  away = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::vec3(0, 0, -1);
+  glm::vec3 p = hero + away * f.distance;
+  cam->transform()->SetPosition({p.x, f.height, p.z});
+  cam->transform()->LookAt(target);
+}
+
+}  // namespace
+
+void Pose(GameObject* go, const std::string& state, float t) {
+  for (auto* a : go->GetComponentsInChildren<engine::Animator>()) a->Play(state, t);
+}
+
 GameObject* PlaceHero(int weapon, int skin) {
   GameObject* hero = Spawn("Heroes/Hero", {0, 0, 0}, 0.f);
   static const char* kWeapon[] = {"Glove", "Sword", "Hammer"};
@@ -155,22 +173,6 @@ GameObject* PlaceHero(int weapon, int skin) {
       if (auto* r = torso->gameObject()->GetComponent<render::MeshRenderer>()) r->SetSharedMaterial(mat);
   return hero;
 }
-
-void PlaceCamera(glm::vec3 hero, glm::vec3 target, const CameraFraming& f) {
-  GameObject* cam = GameObject::Create("Main Camera");
-  auto* c = cam->AddComponent<render::Camera>();
-  c->orthographic = true;
-  c->orthographicSize = f.orthographicSize;
-  // As the battle camera follows: behind the hero, away from its target, looking at it.
-  glm::vec3 away = hero - target;
-  away.y = 0;
-  away = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::vec3(0, 0, -1);
-  glm::vec3 p = hero + away * f.distance;
-  cam->transform()->SetPosition({p.x, f.height, p.z});
-  cam->transform()->LookAt(target);
-}
-
-}  // namespace
 
 void Init() {
   std::vector<std::string> roots;

@@ -28,6 +28,10 @@ void Init();
 // Prefab JSON with nested prefabs expanded and unknown component types dropped.
 engine::Json Flatten(const std::string& path);
 engine::GameObject* Spawn(const std::string& path, glm::vec3 position, float yawDegrees);
+// The hero at the origin with a weapon (0 gloves, 1 katana, 2 hammer) and a skin.
+engine::GameObject* PlaceHero(int weapon, int skin);
+// Every animator under the object shows `state` at t seconds.
+void Pose(engine::GameObject* go, const std::string& state, float t);
 
 struct Shot {
   std::string name;        // file name without extension
