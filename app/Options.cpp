@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/WindowChoice.h"
+
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   CLI::App app{"Turnstrike: swipe, dash and strike through turns of monsters."};
   app.set_version_flag("--version", "Turnstrike 1.7");
@@ -29,6 +31,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   app.add_option("--shots", o.shots, "Write one PNG per screen of a scripted run into DIR and exit");
   app.add_option("--gl", o.gl, "GL context: core (OpenGL 3.3) or es3 (OpenGL ES 3.0, as on a phone)")
       ->check(CLI::IsMember({"core", "es3"}));
+  app.add_flag("--fullscreen", o.fullscreen, "Play fullscreen (remembered; F11 toggles)");
+  app.add_option("--window-size", o.windowSize, "Window size WxH, e.g. 720x1280 (remembered)")
+      ->check(CLI::Validator(
+          [](std::string& s) {
+            int w, h;
+            return ParseWindowSize(s, w, h) ? std::string() : "expects WxH, each side 160 to 16384, got " + s;
+          },
+          "WxH"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

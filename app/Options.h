@@ -24,6 +24,8 @@ struct Options {
   std::string report;
   std::string shots;
   std::string gl = "core";  // core (desktop OpenGL 3.3) or es3 (OpenGL ES 3.0)
+  bool fullscreen = false;                // --fullscreen
+  std::optional<std::string> windowSize;  // --window-size WxH
 };
 
 // Parses argv; on a bad command line prints the reason and returns the exit code (2), on

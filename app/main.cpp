@@ -5,6 +5,9 @@
 #include "app/Boot.h"
 #include "app/DataDirs.h"
 #include "app/Options.h"
+#include "app/WindowChoice.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/io/Log.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Application.h"
@@ -78,6 +81,15 @@ int main(int argc, char** argv) {
   wo.headless = opt.headless;
   wo.gl = !opt.headless || !opt.screenshot.empty() || !opt.shots.empty();
   wo.api = opt.gl == "es3" ? engine::render::GlApi::Es30 : engine::render::GlApi::Core33;
+  WindowChoice choice;
+  if (!opt.headless) {
+    choice = ChooseWindow(opt.windowSize, opt.fullscreen, engine::SettingsStore::Main());
+    wo.width = choice.width;
+    wo.height = choice.height;
+    wo.fullscreen = choice.fullscreen;
+    if (auto icon = engine::Resources::FindFile("icon", {".png"})) wo.iconFile = *icon;
+    engine::log::Infof("window: {}x{}{}", wo.width, wo.height, wo.fullscreen ? ", fullscreen" : "");
+  }
   if (!window.Create(wo)) {
     std::fprintf(stderr, "turnstrike: cannot open %s (see the log)\n", opt.headless ? "offscreen GL" : "a window");
     Shutdown();
@@ -130,6 +142,8 @@ int main(int argc, char** argv) {
   engine::log::Infof("after {:.1f} s of game time: world digest {}", engine::Time::time, WorldDigest());
   int rc = 0;
   if (!opt.screenshot.empty() && !window.Screenshot(opt.screenshot)) rc = 1;
+  if (window.hasWindow())
+    RememberWindow({window.windowedWidth(), window.windowedHeight(), window.fullscreen()}, engine::SettingsStore::Main());
   Shutdown();
   window.Destroy();
   return rc;

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <stb/stb_image.h>
 
 #include "engine/io/Log.h"
 #include "engine/scene/Application.h"
@@ -15,6 +16,25 @@ namespace engine::render {
 
 Window::~Window() { Destroy(); }
 
+namespace {
+// The desktop's icon for the window (task bar, switcher). A missing or bad file only logs.
+void SetIcon(SDL_Window* window, const std::string& file) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+  if (!px) {
+    log::Warnf("window icon '{}': {}", file, stbi_failure_reason());
+    return;
+  }
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
+  } else {
+    log::Warnf("window icon: {}", SDL_GetError());
+  }
+  stbi_image_free(px);
+}
+}  // namespace
+
 bool Window::DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -24,8 +44,8 @@ bool Window::DisplayAvailable() {
 bool Window::Create(const WindowOptions& o) {
   Destroy();
   options_ = o;
-  drawableW_ = windowW_ = o.width;
-  drawableH_ = windowH_ = o.height;
+  drawableW_ = windowW_ = windowedW_ = o.width;
+  drawableH_ = windowH_ = windowedH_ = o.height;
   if (o.headless && !o.gl) {
     renderer_ = std::make_unique<Renderer>(false);
     renderer_->Resize(o.width, o.height);
@@ -61,6 +81,7 @@ bool Window::Create(const WindowOptions& o) {
     return false;
   }
   const char* wanted = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+  if (!o.iconFile.empty()) SetIcon(window_, o.iconFile);
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     log::Errorf("{} context: {}", wanted, SDL_GetError());
@@ -125,6 +146,10 @@ void Window::UpdateSize() {
     drawableH_ = windowH_;
   } else {
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) && windowW_ > 0 && windowH_ > 0) {
+      windowedW_ = windowW_;
+      windowedH_ = windowH_;
+    }
   }
   if (drawableW_ <= 0 || drawableH_ <= 0) return;  // minimised
   Input::SetScreenSize(drawableW_, drawableH_);

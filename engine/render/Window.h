@@ -36,6 +36,7 @@ struct WindowOptions {
   // for every sample); pictures may ask for 4.
   int samples = -1;
   std::string title = "Turnstrike";
+  std::string iconFile;  // PNG shown by the desktop for the window; empty: none
 };
 
 class Window {
@@ -72,6 +73,10 @@ class Window {
   const std::string& contextName() const { return contextName_; }
   int width() const { return drawableW_; }
   int height() const { return drawableH_; }
+  // The window's size in screen points the last time it was not fullscreen: what a player
+  // who resized it wants back next time.
+  int windowedWidth() const { return windowedW_; }
+  int windowedHeight() const { return windowedH_; }
 
   // The first display SDL can open without printing errors: true when a windowed run can
   // work (DISPLAY or WAYLAND_DISPLAY set).
@@ -94,6 +99,7 @@ class Window {
   bool paused_ = false;
   int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
   std::string contextName_;
+  int windowedW_ = 0, windowedH_ = 0;
   std::vector<uint8_t> pixels_;
   uint64_t lastFrame_ = 0;
 };
