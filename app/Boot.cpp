@@ -8,6 +8,7 @@
 #include "engine/io/Random.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/render/Font.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
@@ -112,6 +113,12 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
   problems.insert(problems.end(), stageProblems.begin(), stageProblems.end());
   if (!problems.empty()) {
     error = "the game data has problems:\n" + DataValidator::Describe(problems);
+    return false;
+  }
+  // Every screen has text: without the body face the game cannot be played.
+  if (engine::render::Font::DefaultFile(engine::render::FontFace::Regular).empty()) {
+    error = "the font \"" + engine::render::Font::FaceDescription(engine::render::FontFace::Regular) +
+            "\" is not installed (fontconfig knows no such family; Debian: fonts-dejavu-core)";
     return false;
   }
   engine::Application::headless = c.headless;

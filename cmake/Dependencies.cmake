@@ -19,6 +19,7 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Debian's BulletConfig.cmake has broken include paths; pkg-config is right.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 if(TURNSTRIKE_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <stb/stb_truetype.h>
 
 #include "engine/io/Log.h"
+#include "engine/render/FontFiles.h"
 
 namespace engine::render {
 
@@ -150,13 +152,23 @@ struct Font::Info {
   stbtt_fontinfo info;
 };
 
+// The faces the interface is laid out for, looked up by family through fontconfig.
+struct FaceName {
+  const char* family;
+  const char* style;
+};
+constexpr FaceName kFaces[] = {{"DejaVu Sans", "Book"}, {"DejaVu Sans", "Bold"}, {"Bebas Neue", "Bold"}};
+
+std::string Font::FaceDescription(FontFace face) {
+  const FaceName& f = kFaces[static_cast<int>(face)];
+  return std::string(f.family) + " " + f.style;
+}
+
 std::string Font::DefaultFile(FontFace face) {
-  switch (face) {
-    case FontFace::Bold: return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    case FontFace::Display: return "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf";
-    case FontFace::Regular: break;
-  }
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static std::array<std::optional<std::string>, 3> found;
+  auto& file = found[static_cast<int>(face)];
+  if (!file) file = FindFontFile(kFaces[static_cast<int>(face)].family, kFaces[static_cast<int>(face)].style);
+  return *file;
 }
 
 void Font::SetFile(FontFace face, const std::string& path) { Files()[static_cast<int>(face)] = path; }
@@ -186,14 +198,16 @@ float Font::DistanceScalePerEm() { return kPixelDistScale * kBakeSize / 255.f; }
 
 Font::Font(FontFace face) : face_(face) {
   std::string path = Files()[static_cast<int>(face)];
-  bool ok = ReadFile(path, file_);
+  bool ok = !path.empty() && ReadFile(path, file_);
   if (!ok && face != FontFace::Regular) {
-    log::Warnf("font file '{}' missing; using the regular face", path);
+    if (path.empty()) log::Warnf("font \"{}\" is not installed; using the regular face", FaceDescription(face));
+    else log::Warnf("font file '{}' missing; using the regular face", path);
     path = Files()[0];
-    ok = ReadFile(path, file_);
+    ok = !path.empty() && ReadFile(path, file_);
   }
   if (!ok) {
-    log::Errorf("font file '{}' missing; text will not be drawn", path);
+    if (path.empty()) log::Errorf("font \"{}\" is not installed; text will not be drawn", FaceDescription(FontFace::Regular));
+    else log::Errorf("font file '{}' missing; text will not be drawn", path);
     return;
   }
   info_ = std::make_unique<Info>();

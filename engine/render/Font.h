@@ -31,7 +31,10 @@ class Font {
   static Font& Get(FontFace face);
   // Font files used for each face (set before first use, e.g. by a test).
   static void SetFile(FontFace face, const std::string& path);
+  // The installed file of a face (fontconfig: DejaVu Sans Book and Bold, Bebas Neue Bold),
+  // or empty when that family is not installed.
   static std::string DefaultFile(FontFace face);
+  static std::string FaceDescription(FontFace face);  // "DejaVu Sans Book"
 
   const Glyph& GetGlyph(uint32_t codepoint);
   float Kerning(uint32_t a, uint32_t b) const;  // em units

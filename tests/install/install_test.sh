@@ -41,6 +41,13 @@ grep -qi "no sounds\|no clip\|missing clip" <<<"$out" && fail "sounds missing in
 [ -s "$XDG_STATE_HOME/turnstrike/turnstrike.log" ] || fail "no log in \$XDG_STATE_HOME/turnstrike"
 [ -e "$XDG_DATA_HOME/turnstrike/turnstrike.log" ] && fail "the log is beside the save"
 
+# No fonts installed: a clear error naming the missing face, not a game without text.
+printf '<?xml version="1.0"?>\n<fontconfig><dir>%s/no-fonts</dir><cachedir>%s/fc-cache</cachedir></fontconfig>\n' \
+  "$work" "$work" >"$work/no-fonts.conf"
+out=$(FONTCONFIG_FILE=$work/no-fonts.conf "$p/bin/turnstrike" --headless --frames 5 2>&1); rc=$?
+[ $rc -eq 1 ] || fail "without fonts the game exited $rc"
+grep -q 'font "DejaVu Sans Book" is not installed' <<<"$out" || fail "without fonts: $out"
+
 # Alone, with nothing beside it: a clear error naming the folders searched and --data-dir.
 mkdir -p "$work/alone/bin" && cp "$p/bin/turnstrike" "$work/alone/bin/"
 out=$("$work/alone/bin/turnstrike" --validate-data 2>&1); rc=$?
