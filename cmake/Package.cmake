@@ -1,4 +1,4 @@
-# The Debian package (cpack -G DEB; scripts/package.sh builds it): the stripped game, with its
+# The Debian package (cpack -G DEB; scripts/package.sh builds it): the game stripped by CPackDeb, with its
 # debug symbols split into turnstrike-dbgsym, dependencies from dpkg-shlibdeps plus the fonts
 # it draws with.
 set(CPACK_GENERATOR DEB)
@@ -13,7 +13,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "works through daily missions and unlocks skins and weapons in a shop.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY turnstrike)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
