@@ -1,22 +1,90 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark in one go and prints their figures side by side with their
-# references (save latency, stage generation, simulation step and whole stages against game
-# time, render and interface frame times, telemetry client against the official Node client).
-# Not part of the tests: run it on a quiet machine.
-#   scripts/bench.sh [filter]      filter: a word in the program name, e.g. "sim"
+# references (simulation step and whole stages against game time, render frames against a
+# clear-only frame, start-up, save latency, stage generation, telemetry client against the
+# official Node client, peak memory), each a ratio or median measured in one run. The lines
+# starting with FIGURE are the summary. Not part of the tests: run it on a quiet machine.
+#   scripts/bench.sh [--build] [filter]
+#     filter   a word in the program name, e.g. "sim" ("memory" and "build" are sections too)
+#     --build  also times a clean build and an incremental one (slow: a whole build)
+# Environment: TS_BENCH_CPUS (cores to pin to, default 2-5), TS_BENCH_REPS (repetitions whose
+# median is the figure, default 3), TS_BENCH_STAGES (stages of BM_WholeStages, default 5),
+# TS_BENCH_BIN (run the programs of another build's bin/ folder as they are, e.g. an older
+# build kept for a before/after table; nothing is built then).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh >/dev/null
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTURNSTRIKE_BENCH=ON >/dev/null
-cmake --build build -j"$(nproc)" >/dev/null
-filter="${1:-}"
-for b in build/bin/bench_*; do
+build_too=0
+filter=""
+for a in "$@"; do
+  case "$a" in
+    --build) build_too=1 ;;
+    *) filter="$a" ;;
+  esac
+done
+cpus="${TS_BENCH_CPUS:-2-5}"
+reps="${TS_BENCH_REPS:-3}"
+pin=(nice taskset -c "$cpus")
+bin="${TS_BENCH_BIN:-build/bin}"
+if [ -z "${TS_BENCH_BIN:-}" ]; then
+  ./scripts/setup.sh >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTURNSTRIKE_BENCH=ON >/dev/null
+  cmake --build build -j"${TS_JOBS:-$(nproc)}" >/dev/null
+fi
+want() { [ -z "$filter" ] || [[ "$1" == *"$filter"* ]]; }
+xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+
+for b in "$bin"/bench_*; do
   name=$(basename "$b")
-  [ -n "$filter" ] && [[ "$name" != *"$filter"* ]] && continue
+  want "$name" || continue
   echo "=== $name"
   case "$name" in
-    bench_telemetry) "$b" ;;
-    *) "$b" --benchmark_counters_tabular=true 2>/dev/null || "$b" ;;
+    bench_telemetry) "${pin[@]}" "$b" ;;
+    bench_startup) "${pin[@]}" xvfb "$b" "$reps" ;;
+    bench_ui) "${pin[@]}" "$b" ;;
+    *) "${pin[@]}" "$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true ;;
   esac
   echo
 done
+
+# Peak resident memory: the game playing stages headless, and in a window under Xvfb.
+if want memory; then
+  echo "=== memory"
+  python3 - "$cpus" "$bin" <<'EOF'
+import os, sys, tempfile
+cpus, bindir = sys.argv[1], sys.argv[2]
+def peak(cmd, env=None):
+    with tempfile.TemporaryDirectory() as save:
+        pid = os.fork()
+        if pid == 0:
+            os.execvpe(cmd[0], cmd + ["--save-dir", save], {**os.environ, **(env or {})})
+        _, status, usage = os.wait4(pid, 0)
+        return usage.ru_maxrss / 1024.0, status
+game = ["taskset", "-c", cpus, bindir + "/turnstrike", "--autoplay", "--stages", "1-3", "--seed", "1", "--log-level", "error"]
+headless, s1 = peak(game + ["--headless"])
+xvfb = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
+# xvfb-run is a shell script: its own peak is that of its largest child, the game.
+windowed, s2 = peak(xvfb + game + ["--window"], {"SDL_AUDIODRIVER": "dummy"})
+print(f"FIGURE {'peak resident memory, windowed battle (Xvfb)':<44} {windowed:10.1f} MB  goal <= 120 MB{'' if s2 == 0 else ' (run failed)'}")
+print(f"FIGURE {'peak resident memory, headless':<44} {headless:10.1f} MB  goal <= 60 MB{'' if s1 == 0 else ' (run failed)'}")
+EOF
+  echo
+fi
+
+# Build times: clean (no compiler cache) and after touching one game source file.
+if [ "$build_too" = 1 ] && want build; then
+  echo "=== build"
+  dir=build-bench-clean
+  rm -rf "$dir"
+  jobs="${TS_BENCH_BUILD_JOBS:-$(nproc)}"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTURNSTRIKE_BENCH=ON >/dev/null
+  t0=$(date +%s.%N)
+  CCACHE_DISABLE=1 cmake --build "$dir" -j"$jobs" >/dev/null
+  t1=$(date +%s.%N)
+  touch game/monsters/MonsterBase.cpp
+  CCACHE_DISABLE=1 cmake --build "$dir" -j"$jobs" >/dev/null
+  t2=$(date +%s.%N)
+  printf "FIGURE %-44s %10.1f s   goal <= 90 s (-j%s)\n" "clean build" "$(echo "$t1 - $t0" | bc)" "$jobs"
+  printf "FIGURE %-44s %10.1f s   goal <= 4 s\n" "incremental, one game .cpp touched" "$(echo "$t2 - $t1" | bc)"
+  rm -rf "$dir"
+  echo
+fi

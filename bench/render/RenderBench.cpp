@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <epoxy/gl.h>
 
+#include "bench/BenchSummary.h"
 #include "engine/io/Log.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Window.h"
@@ -45,7 +46,7 @@ void DrawHud() {
   Draw2D::End();
 }
 
-void Frame(benchmark::State& state, void (*build)(), int samples = 0) {
+void Frame(benchmark::State& state, void (*build)(), int samples = 0, bool hud = true) {
   auto* w = TheWindow();
   if (!w) {
     state.SkipWithError("no offscreen GL");
@@ -59,7 +60,7 @@ void Frame(benchmark::State& state, void (*build)(), int samples = 0) {
   auto* r = w->renderer();
   for (auto _ : state) {
     r->Render();
-    DrawHud();
+    if (hud) DrawHud();
     r->RenderOverlay();
     glFinish();
   }
@@ -69,6 +70,14 @@ void Frame(benchmark::State& state, void (*build)(), int samples = 0) {
   engine::Engine::Instance().Reset();
 }
 
+// The floor the others are measured against: an empty world, so the frame only clears,
+// resolves and waits for the pixels.
+void BM_ClearOnlyFrame(benchmark::State& state) {
+  Frame(state, [] {}, 0, false);
+}
+void BM_ClearOnlyFrameMsaa4(benchmark::State& state) {
+  Frame(state, [] {}, 4, false);
+}
 void BM_BusyBattleFrame(benchmark::State& state) {
   Frame(state, [] { staging::Build(staging::StandardShots()[0], {}, 7); });
 }
@@ -85,8 +94,28 @@ void BM_HundredMonstersFrameMsaa4(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BusyBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_HundredMonstersFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ClearOnlyFrameMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BusyBattleFrameMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_HundredMonstersFrameMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  return bench::RunWithSummary(argc, argv, [](const bench::SummaryReporter& r) {
+    for (const char* msaa : {"", "Msaa4"}) {
+      const std::string clear = std::string("BM_ClearOnlyFrame") + msaa + "/min_time:2.000";
+      if (!r.Has(clear)) continue;
+      const std::string label = *msaa ? " (4x MSAA)" : "";
+      bench::Figure(("clear-only frame" + label).c_str(), r.Ms(clear), "ms", "the floor");
+      const std::string busy = std::string("BM_BusyBattleFrame") + msaa + "/min_time:2.000";
+      const std::string crowd = std::string("BM_HundredMonstersFrame") + msaa + "/min_time:2.000";
+      if (r.Has(busy))
+        bench::Figure(("busy battle frame / clear-only" + label).c_str(), r.Ms(busy) / r.Ms(clear), "x",
+                      "goal <= 3x (busy " + std::to_string(r.Ms(busy)) + " ms)");
+      if (r.Has(crowd))
+        bench::Figure(("100-monster frame / clear-only" + label).c_str(), r.Ms(crowd) / r.Ms(clear), "x",
+                      "goal <= 4x (crowd " + std::to_string(r.Ms(crowd)) + " ms)");
+    }
+  });
+}

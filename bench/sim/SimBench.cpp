@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Boot.h"
+#include "bench/BenchSummary.h"
 #include "engine/io/Log.h"
 #include "engine/io/Random.h"
 #include "engine/io/Resources.h"
@@ -22,6 +23,7 @@
 #include "game/core/GameData.h"
 #include "game/core/StaticGameData.h"
 #include "game/hero/Hero.h"
+#include "game/hero/HeroController.h"
 #include "game/hero/HeroBattleLinks.h"
 #include "game/monsters/MonsterBase.h"
 
@@ -30,7 +32,9 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 const int kSpecies[] = {1, 2, 3, 4, 5, 6, 7, 8};
 
-// A world of n monsters of every regular species spread round an immune hero, all hunting.
+// A world of n monsters of every regular species spread round an immune hero, all hunting,
+// laid out as the game scene is: the sound manager first, then the hero manager, the arena,
+// the hero and the monsters.
 void BuildCrowd(int n) {
   static bool once = [] {
     engine::log::Init(engine::log::Level::Error);
@@ -46,6 +50,9 @@ void BuildCrowd(int n) {
   engine::Random::InitState(5);
   GameData::userData.levelCampaginComplete = 5;
 
+  engine::Prefab::Instantiate("Scenes/Splash/Sound", glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+  auto* heroes = engine::GameObject::Create("HeroController")->AddComponent<HeroController>();
+  engine::Prefab::Instantiate("Map/Map1", glm::vec3(0.f), glm::quat(1, 0, 0, 0));
   auto* go = engine::GameObject::Create("Hero");
   go->tag = "Player";
   auto* cc = go->AddComponent<engine::CharacterController>();
@@ -57,6 +64,7 @@ void BuildCrowd(int n) {
   hero->data = std::make_shared<HeroDataInGame>();
   hero->data->hpMax = hero->data->hp = 1e9f;
   hero->isImmortal = true;
+  heroes->hero = hero;
 
   for (int i = 0; i < n; ++i) {
     const int id = kSpecies[i % 8];
@@ -83,7 +91,9 @@ void BM_SimulationStep(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(eng.objects().size());
   eng.Reset();
 }
-BENCHMARK(BM_SimulationStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimulationStep)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+int StagesToPlay() { return std::getenv("TS_BENCH_STAGES") ? std::atoi(std::getenv("TS_BENCH_STAGES")) : 5; }
 
 void BM_WholeStages(benchmark::State& state) {
   const std::string dir = (std::filesystem::temp_directory_path() / ("ts_bench_sim_" + std::to_string(::getpid()))).string();
@@ -104,7 +114,7 @@ void BM_WholeStages(benchmark::State& state) {
     }
     AutoplayOptions o;
     o.stageFrom = 1;
-    o.stageTo = std::getenv("TS_BENCH_STAGES") ? std::atoi(std::getenv("TS_BENCH_STAGES")) : 5;
+    o.stageTo = StagesToPlay();
     const double gameStart = engine::Time::time;
     AutoplayReport r = PlayStages(o);
     double battleSeconds = 0.0;
@@ -124,4 +134,17 @@ BENCHMARK(BM_WholeStages)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunWithSummary(argc, argv, [](const bench::SummaryReporter& r) {
+    auto step = [&](int n) { return "BM_SimulationStep/" + std::to_string(n); };
+    if (r.Has(step(100))) bench::Figure("step, 100 monsters", r.Ms(step(100)), "ms", "goal <= 0.1 ms");
+    if (r.Has(step(1000))) bench::Figure("step, 1000 monsters", r.Ms(step(1000)), "ms", "goal <= 1 ms");
+    if (r.Has(step(3000)) && r.Has(step(1000)))
+      bench::Figure("step, 3000 monsters / 1000 monsters", r.Ms(step(3000)) / r.Ms(step(1000)), "x",
+                    "goal <= 3.5x (3000: " + std::to_string(r.Ms(step(3000))) + " ms)");
+    for (const char* name : {"BM_WholeStages/iterations:1", "BM_WholeStages/iterations:1/real_time"})
+      if (r.Has(name))
+        bench::Figure(("whole stages 1-" + std::to_string(StagesToPlay()) + ", game / wall").c_str(),
+                      r.Counter(name, "game_per_wall"), "x", "goal >= 1500x");
+  });
+}

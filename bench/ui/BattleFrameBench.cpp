@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/Boot.h"
@@ -21,8 +22,22 @@
 #include "game/ui/HomeManager.h"
 
 int main(int argc, char** argv) {
-  int frames = argc > 1 ? std::atoi(argv[1]) : 1800;
-  bool gl = argc > 2 && std::string(argv[2]) == "gl";
+  // Flags meant for the Google Benchmark programs (bench.sh passes them to every program)
+  // are ignored, so they are never read as a frame count.
+  int frames = 1800;
+  bool gl = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "gl") {
+      gl = true;
+    } else if (a.rfind("--", 0) != 0) {
+      frames = std::atoi(a.c_str());
+      if (frames <= 0) {
+        std::fprintf(stderr, "bench_ui: FRAMES must be a positive number, got \"%s\"\n", a.c_str());
+        return 2;
+      }
+    }
+  }
   BootConfig cfg;
   cfg.dataDirs = DefaultDataDirs();
   cfg.saveDir = (std::filesystem::temp_directory_path() / "turnstrike_bench_ui").string();

@@ -60,8 +60,11 @@ Json FlattenNode(const Json& node, int depth) {
 }
 
 // The authored settings of the game components a picture imitates.
+// A pointer into the node itself: value() would hand back a temporary copy of the list.
 const Json* FindComponent(const Json& node, const std::string& type) {
-  for (auto& c : node.value("components", Json::array()))
+  auto it = node.find("components");
+  if (it == node.end() || !it->is_array()) return nullptr;
+  for (auto& c : *it)
     if (c.value("type", std::string()) == type) return &c;
   return nullptr;
 }
