@@ -1,8 +1,10 @@
 #pragma once
 // A piece of behaviour attached to a game object. The engine calls its hooks in the frame
 // order of Engine::Tick; every call is wrapped so an exception ends only that call.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/scene/Object.h"
@@ -20,6 +22,15 @@ struct MessageArg {
   float f = 0.f;
   int i = 0;
   std::string s;
+};
+
+// The per-frame hooks a component type overrides; the frame calls each hook only on the
+// components whose type has it.
+enum ComponentHook : uint8_t {
+  kHookFixedUpdate = 1,
+  kHookUpdate = 2,
+  kHookLateUpdate = 4,
+  kAllHooks = 7,
 };
 
 class Component : public Object {
@@ -73,8 +84,37 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyPending_ = false;
+  uint8_t hooks_ = kAllHooks;
+  uint32_t bucket_ = 0;   // the engine's list of components of this exact type
+  uint64_t serial_ = 0;   // order of creation, within and across objects
   std::unordered_map<std::string, std::function<void(const MessageArg&)>> messages_;
 };
+
+namespace detail {
+// Whether T (or a base between it and Component) declares the hook. A hook the trait cannot
+// see (declared private) counts as declared.
+template <class T, class = void>
+struct DeclaresFixedUpdate : std::true_type {};
+template <class T>
+struct DeclaresFixedUpdate<T, std::void_t<decltype(&T::FixedUpdate)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>> {};
+template <class T, class = void>
+struct DeclaresUpdate : std::true_type {};
+template <class T>
+struct DeclaresUpdate<T, std::void_t<decltype(&T::Update)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::Update), void (Component::*)()>> {};
+template <class T, class = void>
+struct DeclaresLateUpdate : std::true_type {};
+template <class T>
+struct DeclaresLateUpdate<T, std::void_t<decltype(&T::LateUpdate)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>> {};
+}  // namespace detail
+
+template <class T>
+constexpr uint8_t HooksOf() {
+  return (detail::DeclaresFixedUpdate<T>::value ? kHookFixedUpdate : 0) |
+         (detail::DeclaresUpdate<T>::value ? kHookUpdate : 0) | (detail::DeclaresLateUpdate<T>::value ? kHookLateUpdate : 0);
+}
 
 }  // namespace engine
 

@@ -35,6 +35,7 @@ void Engine::RemoveSystem(EngineSystem* s) { systems_.erase(std::remove(systems_
 GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(name)));
   GameObject* go = objects_.back().get();
+  go->serial_ = nextSerial_++;
   if (parent) go->transform_.SetParent(parent, false);
   return go;
 }
@@ -63,6 +64,43 @@ void Engine::ComponentEnabled(Component* c) {
 }
 
 void Engine::ComponentDisabled(Component* c) { SafeCall(c, "OnDisable", [&] { c->OnDisable(); }); }
+
+// Lists stay in object order; new objects' components, nearly all of them, go at the end.
+void Engine::InsertOrdered(std::vector<Component*>& v, Component* c) {
+  if (v.empty() || Before(v.back(), c)) {
+    v.push_back(c);
+    return;
+  }
+  v.insert(std::upper_bound(v.begin(), v.end(), c, Before), c);
+}
+
+void Engine::EraseOrdered(std::vector<Component*>& v, Component* c) {
+  auto it = std::lower_bound(v.begin(), v.end(), c, Before);
+  if (it != v.end() && *it == c) v.erase(it);
+}
+
+void Engine::Index(Component* c, const std::type_info& type) {
+  c->serial_ = nextSerial_++;
+  auto [it, added] = typeListIndex_.try_emplace(std::type_index(type), static_cast<uint32_t>(typeLists_.size()));
+  if (added) typeLists_.push_back(std::make_unique<TypeList>(TypeList{std::type_index(type), {}}));
+  c->bucket_ = it->second;
+  InsertOrdered(typeLists_[c->bucket_]->items, c);
+  for (int h = 0; h < 3; ++h)
+    if (c->hooks_ & (1 << h)) InsertOrdered(hooked_[h], c);
+}
+
+void Engine::Unindex(Component* c) {
+  EraseOrdered(typeLists_[c->bucket_]->items, c);
+  for (int h = 0; h < 3; ++h)
+    if (c->hooks_ & (1 << h)) EraseOrdered(hooked_[h], c);
+}
+
+// After whole objects went down: their components are marked dead but not yet freed.
+void Engine::UnindexDead() {
+  auto dead = [](Component* c) { return !c->IsAlive() || !c->owner_->IsAlive(); };
+  for (auto& l : typeLists_) l->items.erase(std::remove_if(l->items.begin(), l->items.end(), dead), l->items.end());
+  for (auto& v : hooked_) v.erase(std::remove_if(v.begin(), v.end(), dead), v.end());
+}
 
 void Engine::ActivateTree(GameObject* root) {
   if (!root->activeInHierarchy()) return;
@@ -95,6 +133,20 @@ void Engine::RunStarts() {
       SafeCall(c, "Start", [&] { c->Start(); });
     }
     startBatch_.clear();
+  }
+}
+
+// The components whose type has the hook; the copy keeps the pass to the components that
+// existed at its start, as EachComponent does.
+template <class F>
+void Engine::EachHooked(int hook, const char* what, F&& call) {
+  snapshot_.clear();
+  for (Component* c : hooked_[hook])
+    if (!c->owner_->destroyPending_) snapshot_.push_back(c);
+  for (size_t i = 0; i < snapshot_.size(); ++i) {
+    Component* c = snapshot_[i];
+    if (!c->started_ || c->destroyPending_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+    SafeCall(c, what, [&] { call(c); });
   }
 }
 
@@ -155,7 +207,7 @@ void Engine::Tick(float unscaledDelta) {
     Time::fixedTime += Time::fixedDeltaTime;
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    EachComponent("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    EachHooked(0, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(Time::fixedDeltaTime);
     routines_.AfterFixedStep();
     Time::inFixedTimeStep = false;
@@ -164,11 +216,11 @@ void Engine::Tick(float unscaledDelta) {
   }
   if (steps == 16) Time::fixedTime = Time::time;  // too far behind: drop the backlog
 
-  EachComponent("Update", [](Component* c) { c->Update(); });
+  EachHooked(1, "Update", [](Component* c) { c->Update(); });
   routines_.AfterUpdate();
   Tweens::Update(Time::deltaTime, Time::unscaledDeltaTime);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate(Time::deltaTime);
-  EachComponent("LateUpdate", [](Component* c) { c->LateUpdate(); });
+  EachHooked(2, "LateUpdate", [](Component* c) { c->LateUpdate(); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   routines_.EndOfFrame();
   ProcessDestroys(false);
@@ -215,6 +267,7 @@ void Engine::DestroyComponentNow(Component* c) {
   routines_.StopAll(c);
   Tweens::Kill(c);
   c->lifetime()->alive = false;
+  Unindex(c);
   auto& v = go->components_;
   v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; }), v.end());
 }
@@ -273,10 +326,15 @@ void Engine::ProcessDestroys(bool all) {
       }
     }
   }
+  bool objectsDown = false;
   for (size_t i = 0; i < objects_.size(); ++i) {
     GameObject* o = objects_[i].get();
-    if (o->destroyPending_ && o->IsAlive()) DestroyObjectNow(o);
+    if (o->destroyPending_ && o->IsAlive()) {
+      DestroyObjectNow(o);
+      objectsDown = true;
+    }
   }
+  if (objectsDown) UnindexDead();
   // Parent pointers of freed objects are cleared above; free in one sweep.
   auto dead = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return o->IsAlive(); });
   std::vector<std::unique_ptr<GameObject>> doomed;

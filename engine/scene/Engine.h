@@ -5,10 +5,13 @@
 //   -> fixed steps (FixedUpdate, physics and triggers, physics waits) -> Update -> routines
 //   -> tweens -> animation systems -> LateUpdate -> render -> end-of-frame routines
 //   -> deferred destroys.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/io/Log.h"
@@ -80,21 +83,31 @@ class Engine {
   Routines& routines() { return routines_; }
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
+  // The first component of type T (or derived) in object order, as a walk of every object
+  // would find it, read from the per-type lists: no walk.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (auto& o : objects_) {
-      if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
-      if (auto* t = o->GetComponent<T>()) return t;
+    Component* best = nullptr;
+    for (const TypeList* list : ListsOf<T>()) {
+      for (Component* c : list->items) {
+        if (!Findable(c, includeInactive)) continue;
+        if (!best || Before(c, best)) best = c;
+        break;  // each list is in object order
+      }
     }
-    return nullptr;
+    return best ? dynamic_cast<T*>(best) : nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<Component*> found;
+    const auto& lists = ListsOf<T>();
+    for (const TypeList* list : lists)
+      for (Component* c : list->items)
+        if (Findable(c, includeInactive)) found.push_back(c);
+    if (lists.size() > 1) std::sort(found.begin(), found.end(), Before);
     std::vector<T*> out;
-    for (auto& o : objects_) {
-      if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
-      for (auto* t : o->GetComponents<T>()) out.push_back(t);
-    }
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
     return out;
   }
 
@@ -109,19 +122,65 @@ class Engine {
   void QueueStart(Component* c);
   void ComponentEnabled(Component* c);
   void ComponentDisabled(Component* c);
+  void Index(Component* c, const std::type_info& type);
 
  private:
+  // Every live component of one exact type, and the components with one hook, each in the
+  // order a walk of the object list would meet them (object, then component creation).
+  struct TypeList {
+    std::type_index type;
+    std::vector<Component*> items;
+  };
+  struct TypeQuery {
+    size_t seen = 0;                   // lists classified so far
+    std::vector<const TypeList*> matching;
+    std::vector<const TypeList*> unknown;  // empty when classified: no instance to ask
+  };
+  static bool Before(const Component* a, const Component* b) {
+    return a->owner_->serial_ != b->owner_->serial_ ? a->owner_->serial_ < b->owner_->serial_ : a->serial_ < b->serial_;
+  }
+  static bool Findable(const Component* c, bool includeInactive) {
+    return !c->destroyPending_ && !c->owner_->destroyPending_ && (includeInactive || c->owner_->activeInHierarchy_);
+  }
+  template <class T>
+  const std::vector<const TypeList*>& ListsOf() const {
+    TypeQuery& q = queries_[std::type_index(typeid(T))];
+    while (q.seen < typeLists_.size()) q.unknown.push_back(typeLists_[q.seen++].get());
+    for (size_t i = 0; i < q.unknown.size();) {
+      const TypeList* l = q.unknown[i];
+      if (l->items.empty()) {
+        ++i;
+        continue;
+      }
+      if (dynamic_cast<T*>(l->items.front())) q.matching.push_back(l);
+      q.unknown[i] = q.unknown.back();
+      q.unknown.pop_back();
+    }
+    return q.matching;
+  }
+  static void InsertOrdered(std::vector<Component*>& v, Component* c);
+  static void EraseOrdered(std::vector<Component*>& v, Component* c);
+  void Unindex(Component* c);
+  void UnindexDead();
+
   Engine() = default;
   void ProcessSceneLoad();
   void RunStarts();
   template <class F>
   void EachComponent(const char* what, F&& hook);
+  template <class F>
+  void EachHooked(int hook, const char* what, F&& call);
   void ProcessDestroys(bool all);
   void DestroyObjectNow(GameObject* go);
   void DestroyComponentNow(Component* c);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> snapshot_;  // reused each phase, so a frame allocates nothing here
+  std::vector<std::unique_ptr<TypeList>> typeLists_;
+  std::unordered_map<std::type_index, uint32_t> typeListIndex_;
+  mutable std::unordered_map<std::type_index, TypeQuery> queries_;
+  std::vector<Component*> hooked_[3];  // FixedUpdate, Update, LateUpdate
+  uint64_t nextSerial_ = 1;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> startBatch_;
   struct DelayedDestroy {

@@ -23,10 +23,12 @@ GameObject* GameObject::Find(const std::string& name) {
   return nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject()->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* p = transform_.parent();
+  const bool now = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (Transform* c : transform_.children()) c->gameObject()->RefreshActiveInHierarchy();
 }
 
 bool GameObject::persistent() const {
@@ -35,11 +37,13 @@ bool GameObject::persistent() const {
   return t->gameObject()->persistent_;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, const std::type_info& type, uint8_t hooks) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->hooks_ = hooks;
   components_.push_back(std::move(c));
   Engine& e = Engine::Instance();
+  e.Index(raw, type);
   if (e.lifecycleSuspended() || !activeInHierarchy()) return;
   raw->awoken_ = true;
   SafeCall(raw, "Awake", [&] { raw->Awake(); });
@@ -72,10 +76,11 @@ void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   bool was = activeInHierarchy();
   activeSelf_ = on;
+  RefreshActiveInHierarchy();
   if (!Engine::Instance().lifecycleSuspended()) ApplyActiveChange(was);
 }
 
-void GameObject::OnParentChanged() {}
+void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
 
 bool GameObject::SendMessage(const std::string& name, const MessageArg& arg) {
   bool handled = false;

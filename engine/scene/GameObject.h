@@ -2,6 +2,7 @@
 // An object in the world: a name, a tag, a transform and the components it owns.
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -29,7 +30,8 @@ class GameObject : public Object {
   const Transform* transform() const { return &transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date by SetActive and SetParent, so asking costs no walk up the parents.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
   bool persistent() const;
 
@@ -37,7 +39,7 @@ class GameObject : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    Attach(std::move(c));
+    Attach(std::move(c), typeid(T), HooksOf<T>());
     return raw;
   }
   template <class T>
@@ -85,8 +87,9 @@ class GameObject : public Object {
   friend class Transform;
   friend class Component;
   explicit GameObject(std::string name);
-  void Attach(std::unique_ptr<Component> c);
+  void Attach(std::unique_ptr<Component> c, const std::type_info& type, uint8_t hooks);
   void OnParentChanged();
+  void RefreshActiveInHierarchy();
   void ApplyActiveChange(bool wasActive);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
@@ -99,7 +102,9 @@ class GameObject : public Object {
   Transform transform_{this};
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool persistent_ = false;
+  uint64_t serial_ = 0;  // order of creation: the order of the engine's object list
   bool destroyPending_ = false;
 };
 
