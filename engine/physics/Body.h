@@ -2,6 +2,7 @@
 // Bullet side of one collider; private to engine/physics.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <btBulletCollisionCommon.h>
 #include <glm/glm.hpp>
 
@@ -16,7 +17,15 @@ struct Collider::Body {
   uint64_t serial = 0;  // creation order: keeps trigger events in a repeatable order
   bool inWorld = false;
   bool trigger = false;
+  // Pairing filter as the broadphase holds it: the group is the bit of the object's tag.
+  std::string tag;
+  uint32_t group = 0;
+  uint32_t mask = ~0u;
 };
+
+// One bit per tag, handed out as tags are first seen; tags past the 31st share the last bit
+// (they then pair a little more than they need, never less).
+uint32_t TagBit(const std::string& tag);
 
 inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }

@@ -25,6 +25,11 @@ Collider::~Collider() {
   if (body_->inWorld) PhysicsWorld::Instance().Remove(this);
 }
 
+void Collider::SetContactTags(const std::vector<std::string>& tags) {
+  contactMask_ = 0;
+  for (const auto& t : tags) contactMask_ |= TagBit(t);
+}
+
 glm::vec3 Collider::worldCenter() const { return transform()->TransformPoint(center); }
 
 void Collider::ReadFields(const Fields& f) {

@@ -5,7 +5,10 @@
 // is enabled and its object is active. A trigger reports OnTriggerEnter / OnTriggerExit to the
 // components of both objects on physics steps; switching a collider off while something
 // overlaps it reports the exit at the next step.
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 #include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
@@ -25,6 +28,13 @@ class Collider : public Component {
   bool isTrigger = false;
   glm::vec3 center{0.f};  // offset in the object's local space
 
+  // The tags of the objects this collider pairs with (every tag unless set). A damage volume
+  // that reacts only to the hero names "Player", so the broadphase never pairs it with the
+  // crowd around it and nothing else sees it; queries (rays, sweeps) are not affected.
+  void SetContactTags(const std::vector<std::string>& tags);
+  void ClearContactTags() { contactMask_ = ~0u; }
+  uint32_t contactMask() const { return contactMask_; }
+
   // Centre of the volume in world space.
   glm::vec3 worldCenter() const;
 
@@ -43,6 +53,7 @@ class Collider : public Component {
 
  private:
   std::unique_ptr<Body> body_;
+  uint32_t contactMask_ = ~0u;
 };
 
 class SphereCollider : public Collider {

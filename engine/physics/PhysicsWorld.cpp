@@ -14,9 +14,12 @@ bool IsTrigger(const btCollisionObject* o) {
 }
 
 // Only pairs that can raise trigger events are kept in the pair cache; solid-solid pairs
-// (walls against walls, the hero against a wall) are handled by sweeps, not by contacts.
+// (walls against walls, the hero against a wall) are handled by sweeps, not by contacts, and
+// a collider limited to some tags pairs only with those.
 struct TriggerPairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
     auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
     return IsTrigger(a) || IsTrigger(b);
@@ -82,6 +85,17 @@ void Deliver(Collider* to, Collider* other, bool enter) {
 
 }  // namespace
 
+uint32_t TagBit(const std::string& tag) {
+  static std::vector<std::string> tags;
+  for (size_t i = 0; i < tags.size(); ++i)
+    if (tags[i] == tag) return 1u << i;
+  if (tags.size() < 30) {
+    tags.push_back(tag);
+    return 1u << (tags.size() - 1);
+  }
+  return 1u << 30;
+}
+
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -129,6 +143,10 @@ Pose PoseOf(const Collider* c) {
   return {c->worldCenter(), t->rotation(), t->lossyScale()};
 }
 
+void AddToWorld(btCollisionWorld& world, Collider::Body* b) {
+  world.addCollisionObject(&b->object, static_cast<int>(b->group), static_cast<int>(b->mask));
+}
+
 // Pose and shape from the transform.
 void SyncPose(btCollisionWorld& world, Collider* c) {
   Collider::Body* b = c->body();
@@ -137,9 +155,17 @@ void SyncPose(btCollisionWorld& world, Collider* c) {
   bool trigger = c->isTrigger;
   btTransform tr(btQuaternion(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w), ToBt(pose.center));
   bool rebuild = !b->shape || key != b->shapeKey;
-  if (rebuild || trigger != b->trigger) {
-    // A new shape or a changed trigger flag invalidates cached pairs: re-add the object.
+  const std::string& tag = c->gameObject()->tag;
+  const bool refilter = b->group == 0 || b->mask != c->contactMask() || tag != b->tag;
+  if (rebuild || trigger != b->trigger || refilter) {
+    // A new shape, a changed trigger flag or pairing filter invalidates cached pairs:
+    // re-add the object.
     if (b->inWorld) world.removeCollisionObject(&b->object);
+    if (refilter) {
+      b->tag = tag;
+      b->group = TagBit(tag);
+      b->mask = c->contactMask();
+    }
     if (rebuild) {
       b->shape = c->MakeShape(pose.scale);
       b->shapeKey = key;
@@ -150,7 +176,7 @@ void SyncPose(btCollisionWorld& world, Collider* c) {
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b->object.setCollisionFlags(flags);
     b->object.setWorldTransform(tr);
-    if (b->inWorld) world.addCollisionObject(&b->object);
+    if (b->inWorld) AddToWorld(world, b);
     return;
   }
   const btTransform& old = b->object.getWorldTransform();
@@ -164,7 +190,7 @@ void PhysicsWorld::Add(Collider* c) {
   Collider::Body* b = c->body();
   if (b->inWorld) return;
   SyncPose(impl_->world, c);
-  impl_->world.addCollisionObject(&b->object);
+  AddToWorld(impl_->world, b);
   b->inWorld = true;
   impl_->colliders.push_back(c);
   impl_->joinedSinceSync = true;

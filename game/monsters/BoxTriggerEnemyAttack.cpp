@@ -14,6 +14,12 @@ void BoxTriggerEnemyAttack::OnEnable() {
   Extensions::StartDelayAction(this, 0.1f, [this] { gameObject()->SetActive(false); });
 }
 
+// Only the hero's colliders concern the volume: it is never paired with the monsters
+// around it, which in a crowd would be most pairs of the world.
+void BoxTriggerEnemyAttack::Awake() {
+  for (auto* c : gameObject()->GetComponents<engine::Collider>()) c->SetContactTags({"Player"});
+}
+
 void BoxTriggerEnemyAttack::OnTriggerEnter(engine::Collider* other) {
   if (!other || other->tag() != "Player" || !enemyController) return;
   if (auto* unit = other->gameObject()->GetComponentInParent<BaseUnit>()) unit->Hp(enemyController->damage);

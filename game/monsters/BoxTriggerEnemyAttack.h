@@ -11,6 +11,7 @@ class BoxTriggerEnemyAttack : public engine::Component {
   engine::Ref<EnemyController> enemyController;
   bool isInit = false;
 
+  void Awake() override;
   void OnEnable() override;
   void OnTriggerEnter(engine::Collider* other) override;
 };

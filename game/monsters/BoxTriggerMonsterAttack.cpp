@@ -14,6 +14,12 @@ void BoxTriggerMonsterAttack::ReadFields(const engine::Fields& f) {
   timeAttack = f.Float("timeAttack", timeAttack);
 }
 
+// Only the hero's colliders concern the volume: it is never paired with the monsters
+// around it, which in a crowd would be most pairs of the world.
+void BoxTriggerMonsterAttack::Awake() {
+  for (auto* c : gameObject()->GetComponents<engine::Collider>()) c->SetContactTags({kTagPlayer});
+}
+
 void BoxTriggerMonsterAttack::OnTriggerEnter(engine::Collider* other) {
   if (!other || other->tag() != kTagPlayer) return;
   Hero* h = other->gameObject()->GetComponentInParent<Hero>();

@@ -18,6 +18,7 @@ class BoxTriggerMonsterAttack : public engine::Component {
   // Prefab fields: "attackByTime", "timeAttack".
   void ReadFields(const engine::Fields& f) override;
   void SetDamage(float value) { damage = value; }
+  void Awake() override;
   void OnTriggerEnter(engine::Collider* other) override;
   void OnTriggerExit(engine::Collider* other) override;
   void OnDisable() override;

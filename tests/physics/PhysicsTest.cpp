@@ -140,6 +140,26 @@ TEST_F(PhysicsTest, SwitchingAVolumeOffWhileInsideRaisesExitAndOnAgainRaisesEnte
   EXPECT_EQ(Physics::ColliderCount(), 1);
 }
 
+// A volume limited to some tags pairs with those only, and follows a tag that changes.
+TEST_F(PhysicsTest, AVolumeLimitedToATagPairsOnlyWithThatTag) {
+  auto* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, "Enemy", true);
+  zone->GetComponent<BoxCollider>()->SetContactTags({"Player"});
+  auto* zl = zone->AddComponent<TriggerLog>();
+  auto* other = Sphere("Other", {0.5f, 0, 0}, 0.5f, "Enemy");
+  auto* ol = other->AddComponent<TriggerLog>();
+  Box("Wall", {-0.5f, 0, 0}, {1, 1, 1}, "Map", true);
+  Sphere("Hero", {0, 0.5f, 0}, 0.5f, "Player");
+  Step();
+  EXPECT_EQ(zl->events, std::vector<std::string>{"enter Hero"});
+  EXPECT_EQ(ol->events, std::vector<std::string>{"enter Wall"}) << "others still pair among themselves";
+  other->tag = "Player";
+  Step();
+  EXPECT_EQ(zl->events.back(), "enter Other");
+  zone->GetComponent<BoxCollider>()->ClearContactTags();
+  Step();
+  EXPECT_EQ(zl->events.back(), "enter Wall");
+}
+
 TEST_F(PhysicsTest, TwoSolidsRaiseNoTriggerEvents) {
   auto* a = Sphere("A", {0, 0, 0}, 1.f);
   Sphere("B", {0.5f, 0, 0}, 1.f);
