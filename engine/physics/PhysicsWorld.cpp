@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/physics/Body.h"
 #include "engine/scene/GameObject.h"
@@ -58,6 +59,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   }
 };
 
+// Up to this many blockers of a tag, a sweep tests them directly.
+constexpr size_t kDirectSweepMax = 64;
+
 struct PairKey {
   uint64_t a, b;
   bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
@@ -103,6 +107,9 @@ struct PhysicsWorld::Impl {
   TriggerPairFilter filter;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
   std::vector<Collider*> colliders;
+  // The solid colliders of each tag bit, in creation order: a mover's sweep against level
+  // geometry tests these few directly instead of walking a broadphase full of monsters.
+  std::unordered_map<uint32_t, std::vector<Collider*>> solids;
   PairList touching;
   PairList now;  // reused every step
   std::vector<PairRec> pendingExits;  // pairs broken by a collider leaving the world
@@ -143,12 +150,24 @@ Pose PoseOf(const Collider* c) {
   return {c->worldCenter(), t->rotation(), t->lossyScale()};
 }
 
-void AddToWorld(btCollisionWorld& world, Collider::Body* b) {
-  world.addCollisionObject(&b->object, static_cast<int>(b->group), static_cast<int>(b->mask));
+void AddToWorld(PhysicsWorld::Impl& impl, Collider* c) {
+  Collider::Body* b = c->body();
+  impl.world.addCollisionObject(&b->object, static_cast<int>(b->group), static_cast<int>(b->mask));
+  if (b->trigger) return;
+  auto& v = impl.solids[b->group];
+  auto later = [](const Collider* x, const Collider* y) { return x->body()->serial < y->body()->serial; };
+  v.insert(std::upper_bound(v.begin(), v.end(), c, later), c);
+}
+
+void ForgetSolid(PhysicsWorld::Impl& impl, Collider* c) {
+  auto it = impl.solids.find(c->body()->group);
+  if (it == impl.solids.end()) return;
+  it->second.erase(std::remove(it->second.begin(), it->second.end(), c), it->second.end());
 }
 
 // Pose and shape from the transform.
-void SyncPose(btCollisionWorld& world, Collider* c) {
+void SyncPose(PhysicsWorld::Impl& impl, Collider* c) {
+  btCollisionWorld& world = impl.world;
   Collider::Body* b = c->body();
   const Pose pose = PoseOf(c);
   glm::vec4 key = c->ShapeKey(pose.scale);
@@ -160,7 +179,10 @@ void SyncPose(btCollisionWorld& world, Collider* c) {
   if (rebuild || trigger != b->trigger || refilter) {
     // A new shape, a changed trigger flag or pairing filter invalidates cached pairs:
     // re-add the object.
-    if (b->inWorld) world.removeCollisionObject(&b->object);
+    if (b->inWorld) {
+      world.removeCollisionObject(&b->object);
+      ForgetSolid(impl, c);
+    }
     if (refilter) {
       b->tag = tag;
       b->group = TagBit(tag);
@@ -176,7 +198,7 @@ void SyncPose(btCollisionWorld& world, Collider* c) {
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b->object.setCollisionFlags(flags);
     b->object.setWorldTransform(tr);
-    if (b->inWorld) AddToWorld(world, b);
+    if (b->inWorld) AddToWorld(impl, c);
     return;
   }
   const btTransform& old = b->object.getWorldTransform();
@@ -189,8 +211,8 @@ void SyncPose(btCollisionWorld& world, Collider* c) {
 void PhysicsWorld::Add(Collider* c) {
   Collider::Body* b = c->body();
   if (b->inWorld) return;
-  SyncPose(impl_->world, c);
-  AddToWorld(impl_->world, b);
+  SyncPose(*impl_, c);
+  AddToWorld(*impl_, c);
   b->inWorld = true;
   impl_->colliders.push_back(c);
   impl_->joinedSinceSync = true;
@@ -200,6 +222,7 @@ void PhysicsWorld::Remove(Collider* c) {
   Collider::Body* b = c->body();
   if (!b->inWorld) return;
   impl_->world.removeCollisionObject(&b->object);
+  ForgetSolid(*impl_, c);
   b->inWorld = false;
   auto& v = impl_->colliders;
   v.erase(std::remove(v.begin(), v.end(), c), v.end());
@@ -215,7 +238,7 @@ void PhysicsWorld::Remove(Collider* c) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (Collider* c : impl_->colliders) SyncPose(impl_->world, c);
+  for (Collider* c : impl_->colliders) SyncPose(*impl_, c);
   impl_->joinedSinceSync = false;
 }
 
@@ -224,7 +247,7 @@ void PhysicsWorld::SyncOne(Collider* c) {
     SyncTransforms();
     return;
   }
-  if (c->body()->inWorld) SyncPose(impl_->world, c);
+  if (c->body()->inWorld) SyncPose(*impl_, c);
 }
 
 void PhysicsWorld::FixedStep(float) {
@@ -289,7 +312,26 @@ PhysicsWorld::SweepHit PhysicsWorld::Sweep(const btConvexShape* shape, const glm
   btTransform a(btQuaternion::getIdentity(), ToBt(from));
   btTransform b(btQuaternion::getIdentity(), ToBt(to));
   SweepCallback cb(a.getOrigin(), b.getOrigin(), self ? &self->body()->object : nullptr, tag);
-  impl_->world.convexSweepTest(shape, a, b, cb, 0.f);
+  auto solids = impl_->solids.find(TagBit(tag));
+  if (solids != impl_->solids.end() && solids->second.size() <= kDirectSweepMax) {
+    // What the broadphase would find, tested one by one: the swept box against each
+    // blocker's box, then the exact sweep.
+    btVector3 min0, max0, min1, max1;
+    shape->getAabb(a, min0, max0);
+    shape->getAabb(b, min1, max1);
+    min0.setMin(min1);
+    max0.setMax(max1);
+    for (Collider* c : solids->second) {
+      if (cb.m_closestHitFraction == 0.f) break;  // nothing can come closer
+      btCollisionObject* o = &c->body()->object;
+      if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
+      const btBroadphaseProxy* p = o->getBroadphaseHandle();
+      if (!TestAabbAgainstAabb2(min0, max0, p->m_aabbMin, p->m_aabbMax)) continue;
+      btCollisionWorld::objectQuerySingle(shape, a, b, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0.f);
+    }
+  } else {
+    impl_->world.convexSweepTest(shape, a, b, cb, 0.f);
+  }
   if (!cb.hasHit()) return out;
   out.hit = true;
   out.fraction = cb.m_closestHitFraction;

@@ -42,7 +42,11 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   PhysicsWorld();
-  struct Impl;
+
+ public:
+  struct Impl;  // private to PhysicsWorld.cpp
+
+ private:
   std::unique_ptr<Impl> impl_;
 };
 
