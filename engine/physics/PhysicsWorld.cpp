@@ -113,9 +113,11 @@ struct PhysicsWorld::Impl {
   PairList touching;
   PairList now;  // reused every step
   std::vector<PairRec> pendingExits;  // pairs broken by a collider leaving the world
-  // A collider joined since the last full sync: code that creates one usually sets its size
-  // or trigger flag right after adding it, so the next mover's sweep syncs everything.
-  bool joinedSinceSync = false;
+  // Colliders joined since the last full sync: code that creates one usually sets its size
+  // or trigger flag right after adding it, so the next mover's sweep syncs them. A sweep
+  // through the broadphase syncs everything first, as the pairs it walks may have moved.
+  std::vector<Ref<Collider>> joined;
+  bool partlySynced = false;
 };
 
 PhysicsWorld& PhysicsWorld::Instance() {
@@ -215,7 +217,7 @@ void PhysicsWorld::Add(Collider* c) {
   AddToWorld(*impl_, c);
   b->inWorld = true;
   impl_->colliders.push_back(c);
-  impl_->joinedSinceSync = true;
+  impl_->joined.emplace_back(c);
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -239,13 +241,16 @@ void PhysicsWorld::Remove(Collider* c) {
 
 void PhysicsWorld::SyncTransforms() {
   for (Collider* c : impl_->colliders) SyncPose(*impl_, c);
-  impl_->joinedSinceSync = false;
+  impl_->joined.clear();
+  impl_->partlySynced = false;
 }
 
 void PhysicsWorld::SyncOne(Collider* c) {
-  if (impl_->joinedSinceSync) {
-    SyncTransforms();
-    return;
+  if (!impl_->joined.empty()) {
+    for (auto& r : impl_->joined)
+      if (Collider* j = r.get(); j && j->body()->inWorld) SyncPose(*impl_, j);
+    impl_->joined.clear();
+    impl_->partlySynced = true;
   }
   if (c->body()->inWorld) SyncPose(*impl_, c);
 }
@@ -314,22 +319,24 @@ PhysicsWorld::SweepHit PhysicsWorld::Sweep(const btConvexShape* shape, const glm
   SweepCallback cb(a.getOrigin(), b.getOrigin(), self ? &self->body()->object : nullptr, tag);
   auto solids = impl_->solids.find(TagBit(tag));
   if (solids != impl_->solids.end() && solids->second.size() <= kDirectSweepMax) {
-    // What the broadphase would find, tested one by one: the swept box against each
-    // blocker's box, then the exact sweep.
-    btVector3 min0, max0, min1, max1;
-    shape->getAabb(a, min0, max0);
-    shape->getAabb(b, min1, max1);
-    min0.setMin(min1);
-    max0.setMax(max1);
+    // What the broadphase would find, tested one by one: the path of the shape's centre
+    // against each blocker's box grown by the shape's extent, then the exact sweep.
+    btVector3 shapeMin, shapeMax;
+    shape->getAabb(btTransform(a.getBasis()), shapeMin, shapeMax);
     for (Collider* c : solids->second) {
       if (cb.m_closestHitFraction == 0.f) break;  // nothing can come closer
       btCollisionObject* o = &c->body()->object;
       if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
       const btBroadphaseProxy* p = o->getBroadphaseHandle();
-      if (!TestAabbAgainstAabb2(min0, max0, p->m_aabbMin, p->m_aabbMax)) continue;
+      btVector3 min = p->m_aabbMin, max = p->m_aabbMax;
+      AabbExpand(min, max, shapeMin, shapeMax);
+      btScalar lambda = 1.f;
+      btVector3 normal;
+      if (!btRayAabb(a.getOrigin(), b.getOrigin(), min, max, lambda, normal)) continue;
       btCollisionWorld::objectQuerySingle(shape, a, b, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0.f);
     }
   } else {
+    if (impl_->partlySynced) SyncTransforms();
     impl_->world.convexSweepTest(shape, a, b, cb, 0.f);
   }
   if (!cb.hasHit()) return out;
