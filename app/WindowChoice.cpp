@@ -25,12 +25,14 @@ WindowChoice ChooseWindow(const std::optional<std::string>& sizeOption, bool ful
   WindowChoice c;
   if (store.HasKey(kSizeKey)) {
     std::string saved = store.GetString(kSizeKey);
-    if (!ParseWindowSize(saved, c.width, c.height))
+    if (ParseWindowSize(saved, c.width, c.height))
+      c.chosen = true;
+    else
       engine::log::Warnf("window: remembered size \"{}\" is not WxH; using {}x{}", saved, c.width, c.height);
   }
   c.fullscreen = store.GetInt(kFullscreenKey, 0) != 0;
   if (sizeOption) {
-    ParseWindowSize(*sizeOption, c.width, c.height);  // checked on the command line already
+    c.chosen = ParseWindowSize(*sizeOption, c.width, c.height);  // checked on the command line already
     c.fullscreen = false;  // asking for a size asks for a window of that size
   }
   if (fullscreenOption) c.fullscreen = true;

@@ -12,6 +12,7 @@ struct WindowChoice {
   int width = 540;
   int height = 960;
   bool fullscreen = false;
+  bool chosen = false;  // given on the command line or remembered, not the default
 };
 
 // "WxH" with both sides in 160..16384; false otherwise.

@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     wo.width = choice.width;
     wo.height = choice.height;
     wo.fullscreen = choice.fullscreen;
+    wo.fitToDisplay = !choice.chosen;
     if (auto icon = engine::Resources::FindFile("icon", {".png"})) wo.iconFile = *icon;
     engine::log::Infof("window: {}x{}{}", wo.width, wo.height, wo.fullscreen ? ", fullscreen" : "");
   }

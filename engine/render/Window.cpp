@@ -66,6 +66,7 @@ bool Window::Create(const WindowOptions& o) {
     return false;
   }
   sdlVideo_ = true;
+  if (o.fitToDisplay && !o.headless) FitToDisplay();
   const bool es = o.api == GlApi::Es30;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
@@ -74,7 +75,8 @@ bool Window::Create(const WindowOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // we draw into our own frame target
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.headless) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, flags);
   if (!window_) {
     log::Errorf("window: {}", SDL_GetError());
     Destroy();
@@ -118,6 +120,19 @@ bool Window::Create(const WindowOptions& o) {
   Engine::Instance().AddSystem(renderer_.get());
   if (o.fullscreen) SetFullscreen(true);
   return true;
+}
+
+void Window::FitToDisplay() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  // A margin for the title bar and borders the usable area does not count.
+  float scale = std::min({1.f, 0.92f * usable.w / options_.width, 0.92f * usable.h / options_.height});
+  if (scale >= 1.f) return;
+  options_.width = std::max(1, static_cast<int>(options_.width * scale));
+  options_.height = std::max(1, static_cast<int>(options_.height * scale));
+  drawableW_ = windowW_ = windowedW_ = options_.width;
+  drawableH_ = windowH_ = windowedH_ = options_.height;
+  log::Infof("window: {}x{} to fit the screen's {}x{}", options_.width, options_.height, usable.w, usable.h);
 }
 
 void Window::Destroy() {

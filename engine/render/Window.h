@@ -31,6 +31,9 @@ struct WindowOptions {
   bool gl = true;  // headless only: false gives the null renderer
   GlApi api = GlApi::Core33;
   bool fullscreen = false;
+  // Windowed: shrink the size, keeping its shape, to fit the screen's usable area (a default
+  // portrait 960 px window on a 768 px laptop screen would run off it).
+  bool fitToDisplay = false;
   bool vsync = true;
   // Multisampled edges: -1 picks 4 in a window and none headless (software rendering pays
   // for every sample); pictures may ask for 4.
@@ -84,6 +87,7 @@ class Window {
 
  private:
   void UpdateSize();
+  void FitToDisplay();
   void OnPointer(int phase, float x, float y, int id);
   void OnFinger(uint32_t type, int64_t finger, float x, float y);
   // Releases every finger and the mouse button: the window lost the input.

@@ -39,6 +39,7 @@ TEST(WindowChoice, TheCommandLineWinsThenTheLastChoice) {
   EXPECT_EQ(d.width, 540);
   EXPECT_EQ(d.height, 960);
   EXPECT_FALSE(d.fullscreen);
+  EXPECT_FALSE(d.chosen);  // the default may be shrunk to fit the screen
 
   RememberWindow({720, 1280, true}, store);
   ASSERT_TRUE(store.Save());
@@ -48,6 +49,7 @@ TEST(WindowChoice, TheCommandLineWinsThenTheLastChoice) {
   EXPECT_EQ(last.width, 720);
   EXPECT_EQ(last.height, 1280);
   EXPECT_TRUE(last.fullscreen);
+  EXPECT_TRUE(last.chosen);
 
   WindowChoice sized = ChooseWindow(std::string("400x600"), false, store);
   EXPECT_EQ(sized.width, 400);
@@ -58,6 +60,7 @@ TEST(WindowChoice, TheCommandLineWinsThenTheLastChoice) {
   WindowChoice bad = ChooseWindow(std::nullopt, false, store);
   EXPECT_EQ(bad.width, 540);
   EXPECT_EQ(bad.height, 960);
+  EXPECT_FALSE(bad.chosen);
   store.Close();
   std::filesystem::remove(file);
 }
