@@ -126,6 +126,8 @@ TEST(CommandLine, ASecondCopyOnTheSameSaveFolderSaysSoAndWritesNothing) {
   }
   ASSERT_TRUE(held);
   usleep(500000);  // past the first launch's save
+  // Frozen, the first copy keeps its lock but cannot write: every change now is the second's.
+  kill(first, SIGSTOP);
   auto before = Files(save);
   Result second = Turnstrike("--headless --frames 60 --save-dir " + save);
   auto after = Files(save);
