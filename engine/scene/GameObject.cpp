@@ -1,5 +1,7 @@
 #include "engine/scene/GameObject.h"
 
+#include <vector>
+
 #include "engine/scene/Engine.h"
 
 namespace engine {
@@ -50,16 +52,22 @@ void GameObject::Attach(std::unique_ptr<Component> c, const std::type_info& type
   if (raw->enabled_ && activeInHierarchy() && raw->IsAlive()) e.ComponentEnabled(raw);
 }
 
-// Deactivation: disable every component of the subtree and stop its routines.
-static void Deactivate(GameObject* go) {
+// Deactivation: disable every component of the subtree and stop its routines. The subtree
+// is taken before any OnDisable runs: a parent that switches a child off in its OnDisable
+// (a strike putting its damage box away) must not leave that child's components enabled.
+static void Deactivate(GameObject* root) {
   Engine& e = Engine::Instance();
-  for (size_t i = 0; i < go->components().size(); ++i) {
-    Component* c = go->components()[i].get();
-    if (c->enabled()) e.ComponentDisabled(c);
-    c->StopAllCoroutines();
+  std::vector<GameObject*> order{root};
+  for (size_t i = 0; i < order.size(); ++i)
+    for (Transform* t : order[i]->transform()->children())
+      if (t->gameObject()->activeSelf()) order.push_back(t->gameObject());
+  for (GameObject* go : order) {
+    for (size_t i = 0; i < go->components().size(); ++i) {
+      Component* c = go->components()[i].get();
+      if (c->enabled()) e.ComponentDisabled(c);
+      c->StopAllCoroutines();
+    }
   }
-  for (Transform* t : go->transform()->children())
-    if (t->gameObject()->activeSelf()) Deactivate(t->gameObject());
 }
 
 void GameObject::ApplyActiveChange(bool wasActive) {

@@ -175,8 +175,9 @@ void AutoplayBot::PlayBattle() {
   // TS_BOT_DEBUG=1 logs every blow the hero takes with what the bot saw at that moment.
   if (debug_) {
     if (hero->data->hp < lastHp_)
-      engine::log::Infof("bot: hit {:.0f} -> {:.0f}, threat {}, {} areas, hero {}", lastHp_, hero->data->hp, threat,
-                         sense_.areaCount(), hero->nameAnimCurrent);
+      engine::log::Infof("bot: hit {:.0f} -> {:.0f}, threat {}, {} areas, hero {}, target {}", lastHp_, hero->data->hp,
+                         threat, sense_.areaCount(), hero->nameAnimCurrent,
+                         sense_.target ? sense_.target->curState : std::string("none"));
     lastHp_ = hero->data->hp;
   }
   if (threat > 0.f && sense_.target) {
@@ -217,6 +218,8 @@ void AutoplayBot::PlayBattle() {
     }
   }
   if (!sense_.target) return;
+  // A burrowed worm cannot be hit: swinging at it only wastes the moment it surfaces.
+  if (sense_.target->isHiding) return;
   // Arena geometry between the hero and its target: roll round it first.
   const float reach = hero->rangeAttackWithMonter;
   const float dist = glm::distance(glm::vec2(here.x, here.z),
@@ -234,8 +237,10 @@ void AutoplayBot::PlayBattle() {
     busyUntil_ = now() + std::max(0.2f, hero->data->timeRoll) + 0.1f;
     return;
   }
-  // Strike, or dash into reach, unless the dash would end inside a telegraph.
+  // Strike, or dash into reach, unless the dash would end inside a telegraph or run into a
+  // homing shot (it is side-stepped when it gives up, not met head-on).
   if (sense_.Threat(sense_.PredictDash()) > 0.f && threat == 0.f) return;
+  if (dist > reach && sense_.homingShots > 0) return;
   pointer_.Tap(PadPoint());
   ++taps;
   busyUntil_ = now() + 0.12f;

@@ -19,6 +19,7 @@
 namespace {
 constexpr float kHeroRadius = 0.45f;
 constexpr float kHorizon = 1.0f;  // seconds of bullet flight looked ahead
+constexpr float kHomingLead = 0.2f;  // seconds before a homing shot gives up that the dodge starts
 
 glm::vec3 Flat(glm::vec3 v) { return {v.x, 0.f, v.z}; }
 
@@ -38,6 +39,7 @@ bool BattleSense::Read() {
   shots_.clear();
   target = nullptr;
   liveMonsters = 0;
+  homingShots = 0;
   if (!hero || !hero->data) return false;
   target = hero->monsterTarget.get();
   for (auto* m : eng.FindObjectsOfType<MonsterBase>())
@@ -72,9 +74,19 @@ bool BattleSense::Read() {
     shots_.push_back({Flat(b->transform()->position()), glm::normalize(Flat(b->direction) + glm::vec3(1e-6f)), b->speed, r});
   }
   for (auto* f : eng.FindObjectsOfType<MonsterBulletFollow>()) {
-    if (!f->hero) continue;
     const float r = 0.5f * f->transform()->lossyScale().x;
-    shots_.push_back({Flat(f->transform()->position()), glm::normalize(Flat(f->direction) + glm::vec3(1e-6f)), f->speed, r});
+    const glm::vec3 pos = Flat(f->transform()->position());
+    if (!f->hero) {
+      // Given up: it coasts straight along its facing, like any bullet.
+      shots_.push_back({pos, glm::normalize(Flat(f->transform()->forward()) + glm::vec3(1e-6f)), f->speed, r});
+      continue;
+    }
+    // Still steering, it follows every step: a step only helps once it is about to give up
+    // and fly straight on, so until then it is no threat worth leaving the fight for.
+    const float giveUp = std::max(f->minDistanceCancel, 0.f) + f->speed * kHomingLead;
+    ++homingShots;
+    if (glm::distance(pos, Flat(hero->transform()->position())) > giveUp) continue;
+    shots_.push_back({pos, glm::normalize(Flat(f->direction) + glm::vec3(1e-6f)), f->speed, r});
   }
   return true;
 }

@@ -16,6 +16,7 @@ class BattleSense {
   Hero* hero = nullptr;
   MonsterBase* target = nullptr;
   int liveMonsters = 0;
+  int homingShots = 0;  // homing projectiles still steering at the hero
 
   // 0 when p is safe for the next moment; larger is worse (inside several areas, in a
   // bullet's path, near the arena's edge).

@@ -1,12 +1,13 @@
 // The shipped numbers against the curve they were tuned for (data/README.md): for a steady
 // player (tools/balance-report's model: plain stage rewards, a gift every three stages,
 // everything spent on the cheapest upgrade) every regular monster must be a fight of a few
-// seconds that takes several of its blows to lose, and every boss a long one, from stage 1
-// to 60.
+// seconds that takes several of its blows to lose, and every boss a long one on the stage
+// that fields it, from stage 1 to 60.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/io/Resources.h"
 #include "game/core/StaticGameData.h"
@@ -28,6 +29,8 @@ TEST(ShippedBalance, EveryStageIsAFightTheUpgradesCanWin) {
     // The first stages field only the two teaching species.
     const bool teacher = f.enemy == EnemyID::TURTLE || f.enemy == EnemyID::SKELETON;
     if (IsBoss(f.enemy)) {
+      // A boss is measured where it is fought, not on every stage of the curve.
+      if (f.stage % 10 != 0 || StageMonsters(f.stage) != std::vector<EnemyID>{f.enemy}) continue;
       EXPECT_GE(f.secondsToKill, 12.f) << at;
       EXPECT_LE(f.secondsToKill, 90.f) << at;
       EXPECT_GE(f.hitsToDie, 3.f) << at;

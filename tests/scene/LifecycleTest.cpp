@@ -88,6 +88,30 @@ TEST_F(LifecycleTest, DeactivationDisablesSubtreeAndReactivationDoesNotAwakeTwic
   EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
 }
 
+// A pooled strike switches its damage child off in its own OnDisable; the child's
+// components must be disabled all the same, or its collider stays live while the parent
+// is put away and hits at once when the parent is reused.
+struct HidesChildOnDisable : Component {
+  GameObject* child = nullptr;
+  void OnDisable() override { child->SetActive(false); }
+};
+
+TEST_F(LifecycleTest, ChildSwitchedOffByItsParentsOnDisableIsDisabledToo) {
+  auto* parent = GameObject::Create("p");
+  auto* child = GameObject::Create("c", parent->transform());
+  child->AddComponent<Recorder>("c");
+  parent->AddComponent<HidesChildOnDisable>()->child = child;
+  Frames(1);
+  g_calls.clear();
+  parent->SetActive(false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
+  g_calls.clear();
+  parent->SetActive(true);  // the child stays off and is not enabled again
+  EXPECT_TRUE(g_calls.empty());
+  child->SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, ComponentOnInactiveObjectWakesOnFirstActivation) {
   auto* go = GameObject::Create("a");
   go->SetActive(false);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "game/battle/StageData.h"
+#include "game/battle/StageEnemyGroup.h"
+#include "game/battle/StageRandomConfig.h"
 #include "game/core/GameData.h"
 #include "game/hero/HeroDataInGame.h"
 #include "game/monsters/MonsterDataInGame.h"
@@ -35,6 +38,23 @@ float MeanHit(const HeroDataInGame& h) {
 }
 
 }  // namespace
+
+std::vector<EnemyID> StageMonsters(int stage, int millisecond) {
+  StageData data;
+  if (stage <= 20) {
+    data = *StageData::LoadAsset(stage);
+  } else {
+    auto saved = StageRandomConfig::millisecondClock;
+    StageRandomConfig::millisecondClock = [millisecond] { return millisecond; };
+    StageRandomConfig config = StageRandomConfig::Load();
+    data = config.GetStageData(stage, StageEnemyGroup::Load(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    StageRandomConfig::millisecondClock = saved;
+  }
+  std::vector<EnemyID> out;
+  for (const auto& turn : data.turns)
+    for (const StageMonster& m : turn->monsters) out.push_back(m.id);
+  return out;
+}
 
 std::vector<BalanceFight> PlayCurve(const StaticGameData& sd, const BalanceOptions& o) {
   const int savedCompleted = GameData::userData.levelCampaginComplete;

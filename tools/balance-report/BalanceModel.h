@@ -29,6 +29,11 @@ struct BalanceFight {
   double goldBefore = 0;         // unspent gold when the stage starts
 };
 
+// The species a stage fields, one entry per monster in fighting order (a turn the generator
+// repeats counts each time): the hand-made asset for stages 1..20, else the generator with the
+// clock's millisecond fixed to `millisecond` (boss stages do not depend on it).
+std::vector<EnemyID> StageMonsters(int stage, int millisecond = 0);
+
 // Every fight of stages 1..options.stages. Needs two hero entries and the reward entry.
 // Changes GameData::userData.levelCampaginComplete while it runs (monster damage reads it)
 // and restores it.
