@@ -138,14 +138,18 @@ bool AutoplayBot::BuyOneUpgrade() {
   struct Row {
     engine::ui::Button* bt;
     double cost;
+    bool atMax;
     const char* label;
-  } rows[] = {{home->rowAtk.bt, sd.GetGoldATKToNextLevel(u.levelAtkDamage), "home/btUpgradAtk"},
-              {home->rowHp.bt, sd.GetGoldHpToNextLevel(u.levelHp), "home/btUpgradeHP"},
-              {home->rowSpeed.bt, sd.GetGoldATKSpeedToNextLevel(u.levelAtkSpeed), "home/btUpgradeAtkSpeed"},
-              {home->rowCrit.bt, sd.GetGoldCritXToNextLevel(u.levelCrit), "home/btUpgradeCrit"}};
+  } rows[] = {{home->rowAtk.bt, sd.GetGoldATKToNextLevel(u.levelAtkDamage), sd.IsMaxLevelAtk(u.levelAtkDamage),
+               "home/btUpgradAtk"},
+              {home->rowHp.bt, sd.GetGoldHpToNextLevel(u.levelHp), sd.IsMaxLevelHp(u.levelHp), "home/btUpgradeHP"},
+              {home->rowSpeed.bt, sd.GetGoldATKSpeedToNextLevel(u.levelAtkSpeed), sd.IsMaxLevelAtkSpeed(u.levelAtkSpeed),
+               "home/btUpgradeAtkSpeed"},
+              {home->rowCrit.bt, sd.GetGoldCritXToNextLevel(u.levelCrit), sd.IsMaxLevelCritX(u.levelCrit),
+               "home/btUpgradeCrit"}};
   Row* best = nullptr;
   for (Row& r : rows)
-    if (r.bt && r.cost <= u.gold && (!best || r.cost < best->cost)) best = &r;
+    if (r.bt && !r.atMax && r.cost < u.gold && (!best || r.cost < best->cost)) best = &r;
   return best && Click(best->bt->gameObject(), best->label);
 }
 

@@ -13,11 +13,12 @@ void Post(EventID id) {
 }
 
 // One upgrade attempt. A balance equal to the price is not enough; a refusal changes
-// nothing but is still saved.
-bool Upgrade(double price, bool isNoGold, void (UserData::*uplevel)(int, double), EventID trackEvent) {
+// nothing but is still saved. A track at its cap is refused even for free: its stat would
+// not grow, so the level (and the gold) would buy nothing.
+bool Upgrade(double price, bool isNoGold, bool atMax, void (UserData::*uplevel)(int, double), EventID trackEvent) {
   UserData& u = GameData::userData;
   if (isNoGold) price = 0;
-  const bool ok = isNoGold || price < u.gold;
+  const bool ok = !atMax && (isNoGold || price < u.gold);
   if (ok) {
     (u.*uplevel)(1, price);
     Post(trackEvent);
@@ -39,22 +40,26 @@ void AddVideo(std::map<int, int>& counts, int id) {
 }  // namespace
 
 bool GameData::UpgradeAtk(bool isNoGold) {
-  return Upgrade(staticData().GetGoldATKToNextLevel(userData.levelAtkDamage), isNoGold, &UserData::UplevelAtk,
+  return Upgrade(staticData().GetGoldATKToNextLevel(userData.levelAtkDamage), isNoGold,
+                 staticData().IsMaxLevelAtk(userData.levelAtkDamage), &UserData::UplevelAtk,
                  EventID::UPGRADE_ATK);
 }
 
 bool GameData::UpgradeAtkSpeed() {
-  return Upgrade(staticData().GetGoldATKSpeedToNextLevel(userData.levelAtkSpeed), false, &UserData::UplevelAtkSpeed,
+  return Upgrade(staticData().GetGoldATKSpeedToNextLevel(userData.levelAtkSpeed), false,
+                 staticData().IsMaxLevelAtkSpeed(userData.levelAtkSpeed), &UserData::UplevelAtkSpeed,
                  EventID::UPGRADE_SPEED);
 }
 
 bool GameData::UpgradeCrit(bool isNoGold) {
-  return Upgrade(staticData().GetGoldCritXToNextLevel(userData.levelCrit), isNoGold, &UserData::UplevelCrit,
+  return Upgrade(staticData().GetGoldCritXToNextLevel(userData.levelCrit), isNoGold,
+                 staticData().IsMaxLevelCritX(userData.levelCrit), &UserData::UplevelCrit,
                  EventID::UPDATE_CRIT);
 }
 
 bool GameData::UpgradeHp(bool isNoGold) {
-  return Upgrade(staticData().GetGoldHpToNextLevel(userData.levelHp), isNoGold, &UserData::UplevelHp,
+  return Upgrade(staticData().GetGoldHpToNextLevel(userData.levelHp), isNoGold,
+                 staticData().IsMaxLevelHp(userData.levelHp), &UserData::UplevelHp,
                  EventID::UPDATE_HP);
 }
 

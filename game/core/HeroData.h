@@ -49,4 +49,6 @@ struct HeroData : BaseUnitData {
 
   // The level a track's cap leaves: cap when 0 < cap < level, else level.
   static int CapLevel(int level, int cap);
+  // A track at or past its positive cap: a further level would add nothing.
+  static bool IsAtCap(int level, int cap) { return cap > 0 && level >= cap; }
 };

@@ -128,6 +128,19 @@ double StaticGameData::GetGoldHpToNextLevel(int curLevel) const {
   return Cost(h.costBaseHp, h.costGrowthHp, h.nHp, curLevel);
 }
 
+bool StaticGameData::IsMaxLevelAtk(int curLevel) const {
+  return HeroData::IsAtCap(curLevel, HeroStats().maxLevelNolimitAtk);
+}
+bool StaticGameData::IsMaxLevelAtkSpeed(int curLevel) const {
+  return HeroData::IsAtCap(curLevel, HeroStats().maxLevelNolimitAtkSpeed);
+}
+bool StaticGameData::IsMaxLevelCritX(int curLevel) const {
+  return HeroData::IsAtCap(curLevel, HeroStats().maxLevelNolimitCritX);
+}
+bool StaticGameData::IsMaxLevelHp(int curLevel) const {
+  return HeroData::IsAtCap(curLevel, HeroStats().maxLevelNolimitHp);
+}
+
 float StaticGameData::GetBaseDamgeAtkHero(int curLevel) const {
   const HeroData& h = HeroStats();
   return h.baseAtk + h.growthAtk * static_cast<float>(Step(curLevel));

@@ -55,6 +55,13 @@ class StaticGameData {
   double GetGoldCritXToNextLevel(int curLevel) const;
   double GetGoldHpToNextLevel(int curLevel) const;
 
+  // True when the track of hero entry 0 has reached its cap at this level: its stat no longer
+  // grows, so the track sells no more levels.
+  bool IsMaxLevelAtk(int curLevel) const;
+  bool IsMaxLevelAtkSpeed(int curLevel) const;
+  bool IsMaxLevelCritX(int curLevel) const;
+  bool IsMaxLevelHp(int curLevel) const;
+
   // base + growth x step(L) of hero entry 0.
   float GetBaseDamgeAtkHero(int curLevel) const;
   float GetBaseDamgeAtkSpeedHero(int curLevel) const;

@@ -188,9 +188,15 @@ void HomeManager::UpdateUIGold(engine::Component*, const void*) {
   SetInfoHP();
 }
 
-void HomeManager::SetRow(const UpgradeRow& row, int level, double cost, bool switchIcons) {
+void HomeManager::SetRow(const UpgradeRow& row, int level, double cost, bool switchIcons, bool atMax) {
   if (row.txtLvl) row.txtLvl->text = "LV " + std::to_string(level);
-  if (row.txtCoin) row.txtCoin->text = NumberText(cost);
+  if (row.txtCoin) row.txtCoin->text = atMax ? std::string("MAX") : NumberText(cost);
+  if (row.bt) row.bt->interactable = !atMax;
+  if (atMax) {
+    if (row.objGold) row.objGold->SetActive(false);
+    if (row.objAds) row.objAds->SetActive(false);
+    return;
+  }
   if (!switchIcons) return;
   bool enough = cost < GameData::userData.gold;
   if (row.objGold) row.objGold->SetActive(enough);
@@ -199,19 +205,24 @@ void HomeManager::SetRow(const UpgradeRow& row, int level, double cost, bool swi
 
 void HomeManager::SetInfoATK() {
   auto& u = GameData::userData;
-  SetRow(rowAtk, u.levelAtkDamage, GameData::staticData().GetGoldATKToNextLevel(u.levelAtkDamage), true);
+  const StaticGameData& sd = GameData::staticData();
+  SetRow(rowAtk, u.levelAtkDamage, sd.GetGoldATKToNextLevel(u.levelAtkDamage), true, sd.IsMaxLevelAtk(u.levelAtkDamage));
 }
 void HomeManager::SetInfoAtkSpeed() {
   auto& u = GameData::userData;
-  SetRow(rowSpeed, u.levelAtkSpeed, GameData::staticData().GetGoldATKSpeedToNextLevel(u.levelAtkSpeed), false);
+  const StaticGameData& sd = GameData::staticData();
+  SetRow(rowSpeed, u.levelAtkSpeed, sd.GetGoldATKSpeedToNextLevel(u.levelAtkSpeed), false,
+         sd.IsMaxLevelAtkSpeed(u.levelAtkSpeed));
 }
 void HomeManager::SetInfoCrit() {
   auto& u = GameData::userData;
-  SetRow(rowCrit, u.levelCrit, GameData::staticData().GetGoldCritXToNextLevel(u.levelCrit), true);
+  const StaticGameData& sd = GameData::staticData();
+  SetRow(rowCrit, u.levelCrit, sd.GetGoldCritXToNextLevel(u.levelCrit), true, sd.IsMaxLevelCritX(u.levelCrit));
 }
 void HomeManager::SetInfoHP() {
   auto& u = GameData::userData;
-  SetRow(rowHp, u.levelHp, GameData::staticData().GetGoldHpToNextLevel(u.levelHp), true);
+  const StaticGameData& sd = GameData::staticData();
+  SetRow(rowHp, u.levelHp, sd.GetGoldHpToNextLevel(u.levelHp), true, sd.IsMaxLevelHp(u.levelHp));
 }
 
 void HomeManager::SetInfoRewardBonus() {
@@ -284,6 +295,11 @@ void HomeManager::RestartFx(engine::GameObject* fx) {
 void HomeManager::ClickUpgradeWithVideo(UpgradeRow& row, bool (*upgrade)(bool), void (HomeManager::*refresh)(),
                                         const char* placement) {
   bool paid = upgrade(false);
+  // A track at its cap offers no video either: there is nothing left to buy.
+  if (!paid && row.bt && !row.bt->interactable) {
+    UI()->PlaySoundClick();
+    return;
+  }
   if (paid) {
     RestartFx(row.objFx);
     (this->*refresh)();

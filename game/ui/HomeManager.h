@@ -85,7 +85,8 @@ class HomeManager : public engine::Component {
  private:
   void SetAttention(engine::ui::Button* bt, bool on);
   static void RestartFx(engine::GameObject* fx);
-  static void SetRow(const UpgradeRow& row, int level, double cost, bool switchIcons);
+  // A row at its track's cap shows "MAX" instead of a price, neither icon, and takes no taps.
+  static void SetRow(const UpgradeRow& row, int level, double cost, bool switchIcons, bool atMax);
   void ClickUpgradeWithVideo(UpgradeRow& row, bool (*upgrade)(bool), void (HomeManager::*refresh)(),
                              const char* placement);
 };

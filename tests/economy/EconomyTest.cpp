@@ -48,6 +48,36 @@ TEST_F(EconomyTest, FreeUpgradesRaiseTheLevelWithoutGold) {
   }
 }
 
+// A track whose stat has stopped growing (its level reached the cap) sells nothing more:
+// neither gold nor a free level moves it, while a track without a cap keeps going.
+TEST_F(EconomyTest, TrackAtItsCapTakesNoGoldAndNoFreeLevel) {
+  HeroData& h = GameData::staticData().dataHeroes[0];
+  h.maxLevelNolimitAtk = h.maxLevelNolimitAtkSpeed = h.maxLevelNolimitCritX = h.maxLevelNolimitHp = 3;
+  struct Track {
+    bool (*upgrade)(bool);
+    int UserData::*level;
+  };
+  bool (*speed)(bool) = [](bool) { return GameData::UpgradeAtkSpeed(); };
+  for (Track t : {Track{&GameData::UpgradeAtk, &UserData::levelAtkDamage}, Track{speed, &UserData::levelAtkSpeed},
+                  Track{&GameData::UpgradeCrit, &UserData::levelCrit}, Track{&GameData::UpgradeHp, &UserData::levelHp}}) {
+    GameData::userData.*t.level = 2;
+    GameData::userData.gold = 1e6;
+    EXPECT_TRUE(t.upgrade(false));  // level 2 -> 3: the last level that adds to the stat
+    EXPECT_EQ(GameData::userData.*t.level, 3);
+    const double gold = GameData::userData.gold;
+    posted.clear();
+    EXPECT_FALSE(t.upgrade(false));
+    EXPECT_FALSE(t.upgrade(true));
+    EXPECT_EQ(GameData::userData.*t.level, 3);
+    EXPECT_EQ(GameData::userData.gold, gold);
+    EXPECT_TRUE(posted.empty());
+  }
+  h.maxLevelNolimitAtk = 0;  // no cap
+  GameData::userData.levelAtkDamage = 50;
+  EXPECT_TRUE(GameData::UpgradeAtk(false));
+  EXPECT_EQ(GameData::userData.levelAtkDamage, 51);
+}
+
 TEST_F(EconomyTest, AttackSpeedHasOnlyThePaidForm) {
   GameData::userData.gold = 100;
   EXPECT_FALSE(GameData::UpgradeAtkSpeed());

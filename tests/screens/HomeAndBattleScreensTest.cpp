@@ -92,6 +92,36 @@ TEST_F(HomeTest, CostEqualToGoldShowsTheVideoBadgeAndNeedsAVideo) {
   EXPECT_EQ(Toast(), "Not enough GOLD");
 }
 
+// A track at its cap (the shipped hero caps attack speed and the critical bonus) shows
+// "MAX" instead of a price and neither badge, and a tap on it buys nothing and offers no video.
+TEST_F(HomeTest, RowAtItsCapShowsMaxAndTakesNoGold) {
+  const HeroData& h = GameData::staticData().HeroStats();
+  ASSERT_GT(h.maxLevelNolimitCritX, 0);
+  ASSERT_GT(h.maxLevelNolimitAtkSpeed, 0);
+  GameData::userData.levelCrit = h.maxLevelNolimitCritX;
+  GameData::userData.levelAtkSpeed = h.maxLevelNolimitAtkSpeed - 1;
+  GameData::userData.gold = 1e9;
+  OpenHome();
+  EXPECT_EQ(home->rowCrit.txtCoin->text, "MAX");
+  EXPECT_FALSE(home->rowCrit.objGold->activeSelf());
+  EXPECT_FALSE(home->rowCrit.objAds->activeSelf());
+  Videos(true);
+  Tap(root, "btUpgradeCrit");
+  EXPECT_EQ(GameData::userData.levelCrit, h.maxLevelNolimitCritX);
+  EXPECT_EQ(GameData::userData.gold, 1e9);
+  EXPECT_TRUE(placements.empty());
+  // The last level below the cap is still sold, and then the row turns to MAX.
+  EXPECT_NE(home->rowSpeed.txtCoin->text, "MAX");
+  Tap(root, "btUpgradeAtkSpeed");
+  EXPECT_EQ(GameData::userData.levelAtkSpeed, h.maxLevelNolimitAtkSpeed);
+  EXPECT_LT(GameData::userData.gold, 1e9);
+  EXPECT_EQ(home->rowSpeed.txtCoin->text, "MAX");
+  const double gold = GameData::userData.gold;
+  Tap(root, "btUpgradeAtkSpeed");
+  EXPECT_EQ(GameData::userData.levelAtkSpeed, h.maxLevelNolimitAtkSpeed);
+  EXPECT_EQ(GameData::userData.gold, gold);
+}
+
 TEST_F(HomeTest, FirstBattleWeaponIsFreeAndShowsNoBadges) {
   RecordEvents();
   OpenHome();

@@ -20,11 +20,21 @@ double Price(const StaticGameData& sd, int track, int level) {
   }
 }
 
+bool AtMax(const StaticGameData& sd, int track, int level) {
+  switch (track) {
+    case 0: return sd.IsMaxLevelAtk(level);
+    case 1: return sd.IsMaxLevelAtkSpeed(level);
+    case 2: return sd.IsMaxLevelCritX(level);
+    default: return sd.IsMaxLevelHp(level);
+  }
+}
+
 void Spend(const StaticGameData& sd, int levels[4], double& gold) {
   for (;;) {
-    int best = 0;
-    for (int t = 1; t < 4; ++t)
-      if (Price(sd, t, levels[t]) < Price(sd, best, levels[best])) best = t;
+    int best = -1;
+    for (int t = 0; t < 4; ++t)
+      if (!AtMax(sd, t, levels[t]) && (best < 0 || Price(sd, t, levels[t]) < Price(sd, best, levels[best]))) best = t;
+    if (best < 0) return;
     const double price = Price(sd, best, levels[best]);
     if (!(price < gold)) return;
     gold -= price;
