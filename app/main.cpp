@@ -104,6 +104,11 @@ int main(int argc, char** argv) {
       ao.stageFrom = opt.stageFrom;
       ao.stageTo = opt.stageTo;
       ao.reportFile = opt.report;
+      // Progress for the person at the terminal, on stdout; the game's log stays on its own.
+      ao.progress = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+      };
       // Seen in the window (or kept offscreen for --screenshot) as it plays.
       if (window.hasGL())
         ao.afterFrame = [&window] {

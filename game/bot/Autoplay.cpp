@@ -74,7 +74,9 @@ engine::Json AutoplayReport::ToJson() const {
                           {"dodges", s.dodges},
                           {"bossSkills", s.bossSkills}});
   }
-  return {{"stages", stagesJson}, {"won", won}, {"lost", lost}, {"unfinished", unfinished}, {"wallSeconds", wallSeconds}};
+  return {{"stages", stagesJson}, {"won", won},         {"lost", lost},
+          {"unfinished", unfinished}, {"highestStage", highestStage}, {"stopReason", stopReason},
+          {"wallSeconds", wallSeconds}};
 }
 
 AutoplayReport PlayStages(const AutoplayOptions& o) {
@@ -105,6 +107,14 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
     else ++report.unfinished;
     engine::log::Infof("autoplay: stage {} {} in {:.1f} s, deaths {}, gold {:.0f} -> {:.0f}", watch.r.stage, result,
                        watch.r.gameTime, watch.r.deaths, watch.r.goldBefore, watch.r.goldAfter);
+    if (result == "win") report.highestStage = std::max(report.highestStage, watch.r.stage);
+    if (o.progress) {
+      const StageReport& s = watch.r;
+      const char* word = result == "win" ? "won" : result == "loss" ? "lost" : "unfinished";
+      o.progress(fmt::format("stage {}/{} {} in {:.0f} s (try {}), deaths {}, gold {:.0f} -> {:.0f}, levels {}/{}/{}/{}",
+                             s.stage, o.stageTo, word, s.gameTime, attempts, s.deaths, s.goldBefore, s.goldAfter,
+                             s.levelAtk, s.levelAtkSpeed, s.levelCrit, s.levelHp));
+    }
     report.stages.push_back(watch.r);
     watch.active = false;
   };
@@ -123,9 +133,13 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
     // Between battles: stop when the range is done or a stage failed too often.
     if (!watch.active && !inBattle) {
       if (nextStage > o.stageTo) {
-        if (report.stages.empty())
+        if (report.stages.empty()) {
           engine::log::Warnf("autoplay: the save has completed stage {}, past the range {}-{}", nextStage - 1,
                              o.stageFrom, o.stageTo);
+          report.stopReason = fmt::format("the save has already completed stage {}", nextStage - 1);
+        } else {
+          report.stopReason = fmt::format("every stage up to {} was won", o.stageTo);
+        }
         break;
       }
       if (!forced && o.startAtStageFrom && nextStage < o.stageFrom && GameData::Exists()) {
@@ -135,9 +149,13 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
         engine::log::Infof("autoplay: starting at stage {}", o.stageFrom);
         continue;
       }
-      if (nextStage == lastStage && attempts >= o.maxAttemptsPerStage) break;
+      if (nextStage == lastStage && attempts >= o.maxAttemptsPerStage) {
+        report.stopReason = fmt::format("stage {} was lost {} time{} in a row", nextStage, attempts, attempts == 1 ? "" : "s");
+        break;
+      }
       if (++idleFrames > maxIdleFrames) {
         engine::log::Errorf("autoplay: no battle started within {:.0f} s", 120.0);
+        report.stopReason = "no battle started within 120 s";
         break;
       }
     }
@@ -184,12 +202,17 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
         finish(won ? "win" : "loss");
       } else if (engine::Time::time - watch.startTime > maxSeconds) {
         finish("unfinished");
+        report.stopReason = fmt::format("a battle of stage {} ran past {:.0f} s", watch.r.stage, maxSeconds);
         break;
       }
     }
   }
   if (watch.active) finish("unfinished");
+  if (report.stopReason.empty()) report.stopReason = "the player quit";
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (o.progress)
+    o.progress(fmt::format("stopped: {}; highest stage won {}; {} won, {} lost, {} unfinished, {:.1f} s", report.stopReason,
+                           report.highestStage, report.won, report.lost, report.unfinished, report.wallSeconds));
   if (!o.reportFile.empty()) {
     std::ofstream out(o.reportFile);
     out << report.ToJson().dump(2) << "\n";

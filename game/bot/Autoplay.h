@@ -28,6 +28,9 @@ struct AutoplayOptions {
   // Called after every frame (the app shows it in its window); returning false ends the run
   // as if the player had quit. None: frames are not shown.
   std::function<bool()> afterFrame;
+  // One line per finished battle and one on stopping, for a person watching the run
+  // ("stage 12/50 won in 64 s, ..."); none when empty. The command prints them on stdout.
+  std::function<void(const std::string&)> progress;
 };
 
 struct StageReport {
@@ -45,6 +48,8 @@ struct StageReport {
 struct AutoplayReport {
   std::vector<StageReport> stages;
   int won = 0, lost = 0, unfinished = 0;
+  int highestStage = 0;    // the highest stage won in the run (0: none)
+  std::string stopReason;  // why the run ended, in words
   double wallSeconds = 0.0;
   engine::Json ToJson() const;
 };

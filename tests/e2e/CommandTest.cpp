@@ -1,4 +1,6 @@
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "E2eWorld.h"
 
@@ -15,6 +17,8 @@ TEST_F(E2eWorld, AutoplayCommandWritesItsReportAndExitCode) {
   o.stageFrom = 1;
   o.stageTo = 2;
   o.reportFile = saveDir + "/run.json";
+  std::vector<std::string> lines;
+  o.progress = [&lines](const std::string& line) { lines.push_back(line); };
   const int code = RunAutoplay(o);
   std::ifstream in(o.reportFile);
   ASSERT_TRUE(in.good());
@@ -27,6 +31,15 @@ TEST_F(E2eWorld, AutoplayCommandWritesItsReportAndExitCode) {
   }
   const bool allWon = j["won"].get<int>() >= 2 && j["unfinished"].get<int>() == 0;
   EXPECT_EQ(code, allWon ? 0 : 1);
+  // A line per battle for the person watching ("stage 1/2 won in 26 s ..."), then why it stopped.
+  ASSERT_EQ(lines.size(), j["stages"].size() + 1);
+  EXPECT_EQ(lines[0].rfind("stage 1/2 ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines.back().rfind("stopped: ", 0), 0u) << lines.back();
+  EXPECT_NE(lines.back().find("highest stage won " + std::to_string(j["highestStage"].get<int>())), std::string::npos);
+  EXPECT_EQ(j["stopReason"], allWon ? "every stage up to 2 was won" : j["stopReason"]);
+  if (allWon) {
+    EXPECT_EQ(j["highestStage"], 2);
+  }
 
   // A report path that cannot be written is a failure of the command, not of the game.
   AutoplayOptions unwritable;
