@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Boot.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "game/bot/Autoplay.h"
@@ -30,6 +31,7 @@ struct E2eWorld : ::testing::Test {
     // The record is static (it lives for the process): a second boot in one process starts
     // from a fresh one, as a new process would.
     GameData::userData = UserData();
+    engine::Application::quitRequested = false;  // a run that ended by quitting does not end this one
     BootConfig c;
     c.dataDirs = DefaultDataDirs();
     c.saveDir = saveDir;
