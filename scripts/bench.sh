@@ -39,7 +39,7 @@ for b in "$bin"/bench_*; do
   echo "=== $name"
   case "$name" in
     bench_telemetry) "${pin[@]}" "$b" ;;
-    bench_startup) "${pin[@]}" xvfb "$b" "$reps" ;;
+    bench_startup) xvfb "${pin[@]}" "$b" "$reps" ;;
     bench_ui) "${pin[@]}" "$b" ;;
     *) "${pin[@]}" "$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true ;;
   esac

@@ -122,22 +122,37 @@ bool BakeDistanceField(const stbtt_fontinfo* info, int glyph, float scale, std::
   w = static_cast<int>(std::ceil(maxX)) + kPadding - originX;
   h = static_cast<int>(std::ceil(maxY)) + kPadding - originY;
   out.assign(static_cast<size_t>(w) * h, 0);
+  // A distance past the padding clamps to the same byte as any larger one, so each pixel
+  // measures only the segments within reach (one pixel of margin); its inside test needs
+  // the segments crossing its row. Both give exactly what testing every segment gives.
+  constexpr float kReach = kPadding + 1.f;
+  static std::vector<const Segment*> nearRow, crossRow;
   for (int j = 0; j < h; ++j) {
     float y = originY + j + 0.5f;
+    nearRow.clear();
+    crossRow.clear();
+    for (auto& s : segs) {
+      if (std::min(s.y0, s.y1) - kReach <= y && y <= std::max(s.y0, s.y1) + kReach) nearRow.push_back(&s);
+      if ((s.y0 <= y) != (s.y1 <= y)) crossRow.push_back(&s);
+    }
     for (int i = 0; i < w; ++i) {
       float x = originX + i + 0.5f;
       float best = 1e18f;
       int winding = 0;
-      for (auto& s : segs) {
+      for (const Segment* sp : nearRow) {
+        const Segment& s = *sp;
+        if (std::min(s.x0, s.x1) - kReach > x || x > std::max(s.x0, s.x1) + kReach) continue;
         float dx = s.x1 - s.x0, dy = s.y1 - s.y0;
         float len2 = dx * dx + dy * dy;
         float t = len2 > 0 ? std::clamp(((x - s.x0) * dx + (y - s.y0) * dy) / len2, 0.f, 1.f) : 0.f;
         float ex = s.x0 + t * dx - x, ey = s.y0 + t * dy - y;
         best = std::min(best, ex * ex + ey * ey);
-        if ((s.y0 <= y) != (s.y1 <= y)) {
-          float cx = s.x0 + (y - s.y0) * dx / dy;
-          if (cx > x) winding += s.y1 > s.y0 ? 1 : -1;
-        }
+      }
+      for (const Segment* sp : crossRow) {
+        const Segment& s = *sp;
+        float dx = s.x1 - s.x0, dy = s.y1 - s.y0;
+        float cx = s.x0 + (y - s.y0) * dx / dy;
+        if (cx > x) winding += s.y1 > s.y0 ? 1 : -1;
       }
       float d = std::sqrt(best) * (winding != 0 ? 1.f : -1.f);
       out[static_cast<size_t>(j) * w + i] = static_cast<uint8_t>(std::clamp(kOnEdge + d * kPixelDistScale, 0.f, 255.f));
