@@ -247,8 +247,12 @@ Font::Font(FontFace face) : face_(face) {
 Font::~Font() = default;
 
 const Glyph& Font::GetGlyph(uint32_t cp) {
+  if (cp < 128 && ascii_[cp]) return *ascii_[cp];
   auto it = glyphs_.find(cp);
-  if (it != glyphs_.end()) return it->second;
+  if (it != glyphs_.end()) {
+    if (cp < 128) ascii_[cp] = &it->second;  // map nodes never move
+    return it->second;
+  }
   Glyph g;
   if (!info_) {
     g.advance = 0.5f;
@@ -286,7 +290,12 @@ const Glyph& Font::GetGlyph(uint32_t cp) {
 
 float Font::Kerning(uint32_t a, uint32_t b) const {
   if (!info_) return 0.f;
-  return stbtt_GetCodepointKernAdvance(&info_->info, static_cast<int>(a), static_cast<int>(b)) * scale_ / kBakeSize;
+  const uint64_t key = (static_cast<uint64_t>(a) << 32) | b;
+  auto it = kerning_.find(key);
+  if (it != kerning_.end()) return it->second;
+  float k = stbtt_GetCodepointKernAdvance(&info_->info, static_cast<int>(a), static_cast<int>(b)) * scale_ / kBakeSize;
+  kerning_.emplace(key, k);
+  return k;
 }
 
 uint32_t NextCodepoint(std::string_view s, size_t& i) {

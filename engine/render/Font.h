@@ -61,6 +61,9 @@ class Font {
   float scale_ = 0;  // stb scale for the bake size
   float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.f, capHeight_ = 0.7f;
   std::unordered_map<uint32_t, Glyph> glyphs_;
+  // Text is laid out every frame: ASCII glyphs and kerning pairs answer from tables.
+  std::vector<const Glyph*> ascii_ = std::vector<const Glyph*>(128, nullptr);
+  mutable std::unordered_map<uint64_t, float> kerning_;
   std::vector<uint8_t> scratch_;
 };
 
