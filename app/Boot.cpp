@@ -17,6 +17,7 @@
 #include "game/battle/StageValidator.h"
 #include "game/core/DataValidator.h"
 #include "game/core/GameData.h"
+#include "game/replay/BattleRecorder.h"
 #include "game/services/DeploymentSettings.h"
 #include "game/services/VantorAdsSdk.h"
 #include "game/services/VantorSdk.h"
@@ -174,6 +175,8 @@ std::string WorldDigest() {
 }
 
 void Shutdown() {
+  // The battle under way is written while its world still stands.
+  BattleRecorder::Instance().Uninstall();
   engine::Engine::Instance().SendApplicationPause(true);
   engine::Engine::Instance().Reset();
   // The services end with the world, so a later Boot in this process starts them afresh.

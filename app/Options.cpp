@@ -39,6 +39,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
             return ParseWindowSize(s, w, h) ? std::string() : "expects WxH, each side 160 to 16384, got " + s;
           },
           "WxH"));
+  app.add_option("--record", o.record, "Write the replay of the battles of this run to FILE (default: the last 20 "
+                                       "in the save folder's replays/)");
+  app.add_option("--replay", o.replay, "Play a replay file back (in the window, or --headless as fast as it goes) "
+                                       "and check it; exit 0 when it matches")
+      ->check(CLI::ExistingFile);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -63,6 +68,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   }
   if ((!stages.empty() || !o.report.empty()) && !o.autoplay) {
     fprintf(stderr, "--stages and --report go with --autoplay\n");
+    return 2;
+  }
+  if (!o.replay.empty() && (o.autoplay || !o.shots.empty() || !o.record.empty())) {
+    fprintf(stderr, "--replay goes alone (with --headless, --data-dir, --log-level)\n");
     return 2;
   }
   for (const auto& s : sets) {

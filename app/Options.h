@@ -26,6 +26,8 @@ struct Options {
   std::string gl = "core";  // core (desktop OpenGL 3.3) or es3 (OpenGL ES 3.0)
   bool fullscreen = false;                // --fullscreen
   std::optional<std::string> windowSize;  // --window-size WxH
+  std::string record;  // --record FILE: the battles of this run go there
+  std::string replay;  // --replay FILE
 };
 
 // Parses argv; on a bad command line prints the reason and returns the exit code (2), on

@@ -5,6 +5,7 @@
 #include "app/Boot.h"
 #include "app/DataDirs.h"
 #include "app/Options.h"
+#include "app/ReplayCommand.h"
 #include "app/WindowChoice.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
@@ -17,6 +18,7 @@
 #include "game/battle/StageValidator.h"
 #include "game/bot/Autoplay.h"
 #include "game/core/DataValidator.h"
+#include "game/replay/BattleRecorder.h"
 #include "game/ui/Shots.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
   if (!data.soundsFound)
     std::fprintf(stderr, "turnstrike: no sounds beside the data in %s, nor installed: the game is silent\n",
                  data.roots.front().c_str());
+  if (!opt.replay.empty()) return RunReplayCommand(opt, data.roots, data.soundDir);
+
   BootConfig cfg;
   cfg.dataDirs = data.roots;
   cfg.soundDir = data.soundDir;
@@ -74,6 +78,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "turnstrike: %s\n", error.c_str());
     return code;
   }
+  // Every battle is recorded (Shutdown writes the one under way).
+  RecordOptions rec;
+  rec.saveDir = cfg.saveDir;
+  rec.logFile = (cfg.logDir.empty() ? cfg.saveDir : cfg.logDir) + "/turnstrike.log";
+  rec.file = opt.record;
+  if (opt.seed) rec.seed = std::to_string(*opt.seed);
+  BattleRecorder::Instance().Install(rec);
 
   // A window, or headless: offscreen GL when a picture is wanted, else no GL at all.
   engine::render::Window window;

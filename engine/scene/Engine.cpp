@@ -169,6 +169,7 @@ void Engine::EachComponent(const char* what, F&& hook) {
 void Engine::ModalFrame(float unscaledDelta) {
   Component* c = modal_.get();
   Input::BeginFrame();
+  if (observer_) observer_->FrameInput(unscaledDelta);
   for (auto* s : systems_) s->BeginFrame();
   const float savedDelta = Time::deltaTime;
   Time::deltaTime = 0.f;
@@ -193,6 +194,7 @@ void Engine::Tick(float unscaledDelta) {
   Time::time += Time::deltaTime;
 
   Input::BeginFrame();
+  if (observer_) observer_->FrameInput(unscaledDelta);
   // By index: a system may be added while they run (the first collider or animator made
   // by a network delivery), which grows the list under the loop.
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
@@ -242,6 +244,7 @@ void Engine::ProcessSceneLoad() {
     if (!o->persistent()) o->destroyPending_ = true;
   ProcessDestroys(true);
   activeScene_ = name;
+  if (observer_) observer_->SceneWillBuild(name);
   SafeCall(nullptr, ("build scene " + name).c_str(), it->second);
   ++sceneLoads_;
   if (op) {
@@ -345,9 +348,11 @@ void Engine::ProcessDestroys(bool all) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+  if (observer_ && !observer_->AppEvent(1, paused)) return;
   EachComponent("OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 void Engine::SendApplicationFocus(bool focused) {
+  if (observer_ && !observer_->AppEvent(0, focused)) return;
   EachComponent("OnApplicationFocus", [focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 

@@ -30,10 +30,28 @@ class EngineSystem {
   virtual void Render() {}
 };
 
+// Watches what goes into each frame (the replay recorder and player); at most one.
+class FrameObserver {
+ public:
+  virtual ~FrameObserver() = default;
+  // Right after the frame's input is fixed (Input::BeginFrame), modal frames included.
+  virtual void FrameInput(float) {}
+  // Just before the objects of a scene are built.
+  virtual void SceneWillBuild(const std::string&) {}
+  // Focus (kind 0) and pause (kind 1) notifications, before they reach the components;
+  // false keeps them from the components (a replay ignores the live window's).
+  virtual bool AppEvent(int, bool) { return true; }
+};
+
 struct AsyncOperation {
   float progress = 0.f;
   bool isDone = false;
 };
+
+// Told of every exception SafeCall catches, after it is logged (the game keeps a bug report).
+using ExceptionHook = void (*)(const std::string& message);
+inline ExceptionHook g_exceptionHook = nullptr;
+inline void SetExceptionHook(ExceptionHook hook) { g_exceptionHook = hook; }
 
 // Runs a call into game code; an exception is logged with the object's name and ends only
 // that call.
@@ -42,9 +60,14 @@ void SafeCall(const Object* who, const char* what, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    log::Errorf("exception in {}.{}: {}", who && who->IsAlive() ? who->name() : std::string("?"), what, e.what());
+    std::string m = fmt::format("exception in {}.{}: {}", who && who->IsAlive() ? who->name() : std::string("?"), what,
+                                e.what());
+    log::Error(m);
+    if (g_exceptionHook) g_exceptionHook(m);
   } catch (...) {
-    log::Errorf("unknown exception in {}.{}", who && who->IsAlive() ? who->name() : std::string("?"), what);
+    std::string m = fmt::format("unknown exception in {}.{}", who && who->IsAlive() ? who->name() : std::string("?"), what);
+    log::Error(m);
+    if (g_exceptionHook) g_exceptionHook(m);
   }
 }
 
@@ -60,9 +83,14 @@ class Engine {
   void LoadScene(const std::string& name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
+  // The scene the next frame will load (empty when none is asked for).
+  const std::string& pendingSceneName() const { return pendingScene_; }
   int sceneLoadCount() const { return sceneLoads_; }
   // Called after every scene load while the owner lives.
   void AddSceneLoadedListener(Object* owner, std::function<void(const std::string&)> fn);
+
+  void SetFrameObserver(FrameObserver* o) { observer_ = o; }
+  FrameObserver* frameObserver() const { return observer_; }
 
   void AddSystem(EngineSystem* s);
   void RemoveSystem(EngineSystem* s);
@@ -203,6 +231,7 @@ class Engine {
   std::vector<SceneListener> sceneListeners_;
   bool suspended_ = false;
   Ref<Component> modal_;
+  FrameObserver* observer_ = nullptr;
   void ModalFrame(float unscaledDelta);
 };
 

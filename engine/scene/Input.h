@@ -44,6 +44,35 @@ class Input {
   static int screenWidth() { return width_; }
   static int screenHeight() { return height_; }
 
+  // The held state a replay starts from (pointer down and where, keys held).
+  struct HeldState {
+    bool down = false;
+    glm::vec2 position{0.f};
+    unsigned keys = 0;
+  };
+  static HeldState heldState() { return {down_, position_, held_}; }
+  static void SetHeldState(const HeldState& s) {
+    down_ = s.down;
+    position_ = s.position;
+    held_ = s.keys;
+  }
+  // Replaces the events of the frame already begun (a replay starting inside that frame).
+  static void SetFrameEvents(std::vector<PointerEvent> p, std::vector<KeyEvent> k, std::vector<std::string> t) {
+    framePointers_ = std::move(p);
+    frameKeys_ = std::move(k);
+    frameText_ = std::move(t);
+  }
+
+  // Takes the events queued for the next frame away from the game (a replay plays its own);
+  // the keys are returned for the replay's own controls.
+  static std::vector<KeyEvent> DrainQueued() {
+    std::vector<KeyEvent> keys;
+    keys.swap(queuedKeys_);
+    queuedPointers_.clear();
+    queuedText_.clear();
+    return keys;
+  }
+
   // Engine loop: move queued events into this frame.
   static void BeginFrame();
   static void Reset();

@@ -5,6 +5,8 @@
 #include "engine/io/DateTime.h"
 #include "engine/io/Random.h"
 #include "engine/io/Resources.h"
+#include "engine/replay/Session.h"
+#include "game/replay/ReplayTags.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Time.h"
 
@@ -16,6 +18,13 @@ constexpr int kThresholdRows[3][3] = {{40, 75, 100}, {30, 75, 100}, {30, 55, 100
 }  // namespace
 
 int StageRandomConfig::CurrentMillisecond() {
+  // The wall clock is outside the game: a replay is given the recorded millisecond.
+  return static_cast<int>(engine::replay::Answers::Ask(ReplayTag::kStageClock, [] {
+    return static_cast<int64_t>(LiveMillisecond());
+  }));
+}
+
+int StageRandomConfig::LiveMillisecond() {
   if (millisecondClock) return millisecondClock();
   // A headless run keeps its own clock so that a seeded run repeats exactly.
   if (engine::Application::headless)

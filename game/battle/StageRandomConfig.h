@@ -34,6 +34,7 @@ class StageRandomConfig {
   // get a chosen chain of draws.
   static inline std::function<int()> millisecondClock;
   static int CurrentMillisecond();
+  static int LiveMillisecond();
 
   StageData GetStageData(int stageLevel, const StageEnemyGroup& enemyGroup, const std::vector<int>& pos);
   void SetStageTurn(const std::string& groupName, int count, const std::vector<StageGroupItem>& group,

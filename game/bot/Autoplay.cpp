@@ -119,12 +119,26 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
     watch.active = false;
   };
 
-  // The save is read when the game scene comes up (after the splash): decide nothing before.
-  while (!engine::Application::quitRequested && !(eng.activeSceneName() == "Game" && GameData::Exists()) &&
-         ++idleFrames < maxIdleFrames) {
+  // The save is read when the data hub starts (in the splash). A run that starts further on
+  // moves the save there before the game scene is built, so the battle's scene (and its
+  // replay) starts from the record it plays with.
+  auto tick = [&] {
     eng.Tick(o.dt);
     if (o.afterFrame && !o.afterFrame()) engine::Application::Quit();
+  };
+  auto hub = [&eng] { return eng.FindObjectOfType<GameData>(); };
+  while (!engine::Application::quitRequested && !hub() && ++idleFrames < maxIdleFrames) tick();
+  if (o.startAtStageFrom && hub() && eng.activeSceneName() != "Game" &&
+      GameData::userData.levelCampaginComplete + 1 < o.stageFrom) {
+    GameData::userData.levelCampaginComplete = o.stageFrom - 1;
+    hub()->isTutorial = false;
+    GameData::SaveDataUser();
+    forced = true;
+    engine::log::Infof("autoplay: starting at stage {}", o.stageFrom);
   }
+  while (!engine::Application::quitRequested && !(eng.activeSceneName() == "Game" && GameData::Exists()) &&
+         ++idleFrames < maxIdleFrames)
+    tick();
   idleFrames = 0;
 
   while (!engine::Application::quitRequested) {

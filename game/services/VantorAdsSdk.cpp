@@ -1,20 +1,25 @@
 #include "game/services/VantorAdsSdk.h"
 
 #include "engine/io/Log.h"
+#include "engine/replay/Session.h"
 #include "engine/scene/Time.h"
 #include "game/core/EventDispatcher.h"
 #include "game/services/AdsDebug.h"
 #include "game/services/AdsDesktop.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/VantorSdk.h"
+#include "game/replay/ReplayTags.h"
 
 namespace Vantor {
 namespace {
 float Now() { return engine::Time::unscaledTime; }
+using engine::replay::Answers;
 }  // namespace
 
 void VantorAdsSdk::InitAds() {
-  if (implementation == "debug") {
+  if (makeManager) {
+    s_adsManager = makeManager();
+  } else if (implementation == "debug") {
     s_adsManager = std::make_unique<AdsDebug>();
   } else if (implementation == "none") {
     s_adsManager.reset();
@@ -42,6 +47,8 @@ bool VantorAdsSdk::ShowInterstitial(std::function<void()> onClosed, int atMode, 
   if (IsInterstitialOKToShow(atLevelt) && IsInterstitialReady()) {
     VantorSdk::LogAds(GameLoggerAdsType::INTERSTITIAL, atMode, atLevelt, GameLoggerAdsState::SHOW, placement);
     s_adsManager->ShowInterstitial([onClosed] {
+      // A replay closes the ad where the recording did.
+      Answers::Note(ReplayTag::kInterstitialClosed, 1);
       if (onClosed) onClosed();
       s_lastTimeShowInter = Now();
     });
@@ -59,6 +66,7 @@ void VantorAdsSdk::ShowRewarded(std::function<void(bool)> onReward, int atMode, 
   }
   VantorSdk::LogAds(GameLoggerAdsType::REWARDED, atMode, atLevelt, GameLoggerAdsState::SHOW, placement);
   s_adsManager->ShowRewarded([onReward, atMode, atLevelt, placement](bool s) {
+    Answers::Note(ReplayTag::kRewardedClosed, s ? 1 : 0);
     VantorSdk::LogAds(GameLoggerAdsType::REWARDED, atMode, atLevelt,
                       s ? GameLoggerAdsState::COMPLETE : GameLoggerAdsState::FAIL, placement);
     // Missions count videos watched to their reward.
@@ -71,8 +79,14 @@ void VantorAdsSdk::ShowRewarded(std::function<void(bool)> onReward, int atMode, 
   });
 }
 
-bool VantorAdsSdk::IsRewardedReady() { return s_adsManager && s_adsManager->IsRewardedReady(); }
-bool VantorAdsSdk::IsInterstitialReady() { return s_adsManager && s_adsManager->IsInterstitialReady(); }
+// Whether an ad is loaded depends on the network, not on the game: a replay is told.
+bool VantorAdsSdk::IsRewardedReady() {
+  return Answers::Ask(ReplayTag::kRewardedReady, [] { return s_adsManager && s_adsManager->IsRewardedReady(); }) != 0;
+}
+bool VantorAdsSdk::IsInterstitialReady() {
+  return Answers::Ask(ReplayTag::kInterstitialReady,
+                      [] { return s_adsManager && s_adsManager->IsInterstitialReady(); }) != 0;
+}
 
 void VantorAdsSdk::ShowBanner(int, int atLevel, AdsBannerPosition position) {
   if (!IsBannerOKToShow(atLevel) || !s_adsManager) return;

@@ -15,6 +15,8 @@ class VantorAdsSdk {
   static inline float s_lastTimeShowInter = -1000.f;
   // Which implementation InitAds builds: "desktop" (default), "debug" or "none".
   static inline std::string implementation = "desktop";
+  // When set, InitAds builds this instead (a replay's recorded answers).
+  static inline std::function<std::unique_ptr<IAdsManager>()> makeManager;
 
   static void InitAds();
   static bool ShowInterstitial(std::function<void()> onClosed, int atMode, int atLevelt, const std::string& placement);
