@@ -30,6 +30,7 @@ namespace {
 
 // Everything the fatal-signal handler needs, made before any signal can come.
 struct CrashPaths {
+  char parent[1024] = {0};
   char dir[1024] = {0};
   char replay[1100] = {0};
   char log[1100] = {0};
@@ -55,6 +56,7 @@ void OnFatalSignal(int sig) {
     g_inHandler = 1;
     auto& rec = BattleRecorder::Instance();
     if (rec.installed() && g_crash.dir[0]) {
+      ::mkdir(g_crash.parent, 0755);
       ::mkdir(g_crash.dir, 0755);
       int fd = ::open(g_crash.replay, O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd >= 0) {
@@ -212,8 +214,8 @@ void BattleRecorder::PrepareCrashPath() {
   std::strcpy(g_crash.logCopy, logCopy.c_str());
   std::strcpy(g_crash.message, msg.c_str());
   g_crash.messageLength = msg.size();
-  std::error_code ec;
-  fs::create_directories(options_.saveDir + "/bug-reports", ec);
+  const std::string parent = options_.saveDir + "/bug-reports";
+  if (parent.size() < sizeof g_crash.parent) std::strcpy(g_crash.parent, parent.c_str());
 }
 
 void BattleRecorder::WriteCrashReplay(int fd) const {

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "ReplayWorld.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Time.h"
@@ -308,6 +309,7 @@ TEST_F(ReplayWorld, AFatalSignalKeepsTheBattleSoFarAndTheLog) {
             std::string::npos);
   engine::replay::ReplayData data;
   std::string error;
+  engine::Resources::SetRoots(DefaultDataDirs());
   ASSERT_TRUE(BattleReplay::Load((reports[0] / "replay.tsr").string(), data, error)) << error;
   EXPECT_FALSE(data.complete);
   EXPECT_EQ(data.header.value("stage", 0), 2);

@@ -9,6 +9,7 @@
 
 #include "app/Boot.h"
 #include "engine/io/Random.h"
+#include "engine/io/Resources.h"
 #include "engine/scene/Engine.h"
 #include "game/core/GameData.h"
 #include "game/replay/BattleRecorder.h"
@@ -65,6 +66,7 @@ struct ReplayWorld : ::testing::Test {
     std::string error;
     engine::replay::PlayResult bad;
     bad.ok = false;
+    engine::Resources::SetRoots(DefaultDataDirs());  // the data the file is checked against, as the command does
     if (!BattleReplay::Load(file, data, error) || !BattleReplay::PrepareSave(data, saveDir, error)) {
       bad.message = error;
       return bad;

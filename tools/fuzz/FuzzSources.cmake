@@ -8,3 +8,8 @@ set(TS_FUZZ_SOURCES
   ${PROJECT_SOURCE_DIR}/game/telemetry/ServerMessages.cpp)
 set(TS_FUZZ_FLAGS -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
 set(TS_FUZZ_LIBS -lfmt)
+
+# The replay reader's fuzzer.
+set(TS_FUZZ_REPLAY_SOURCES
+  ${PROJECT_SOURCE_DIR}/tools/fuzz/ReplayFuzzer.cpp
+  ${PROJECT_SOURCE_DIR}/engine/replay/ReplayFile.cpp)
