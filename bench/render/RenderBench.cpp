@@ -17,19 +17,28 @@
 
 namespace {
 
-engine::render::Window* TheWindow() {
-  static engine::render::Window* w = [] {
+// One window at a time, of the API the benchmark asks for: the desktop ones run first, then
+// the window is made again on OpenGL ES 3.0 for the "...Es3" ones.
+engine::render::Window* TheWindow(engine::render::GlApi api = engine::render::GlApi::Core33) {
+  static engine::render::Window* w = nullptr;
+  static engine::render::GlApi made = engine::render::GlApi::Core33;
+  static bool tried = false;
+  if (tried && made == api) return w;
+  if (!tried) {
     engine::log::Init(engine::log::Level::Error);
     staging::Init();
-    auto* win = new engine::render::Window();
-    engine::render::WindowOptions o;
-    o.headless = true;
-    if (!win->Create(o)) {
-      delete win;
-      return static_cast<engine::render::Window*>(nullptr);
-    }
-    return win;
-  }();
+  }
+  tried = true;
+  made = api;
+  delete w;
+  w = new engine::render::Window();
+  engine::render::WindowOptions o;
+  o.headless = true;
+  o.api = api;
+  if (!w->Create(o)) {
+    delete w;
+    w = nullptr;
+  }
   return w;
 }
 
@@ -46,8 +55,9 @@ void DrawHud() {
   Draw2D::End();
 }
 
-void Frame(benchmark::State& state, void (*build)(), int samples = 0, bool hud = true) {
-  auto* w = TheWindow();
+void Frame(benchmark::State& state, void (*build)(), int samples = 0, bool hud = true,
+           engine::render::GlApi api = engine::render::GlApi::Core33) {
+  auto* w = TheWindow(api);
   if (!w) {
     state.SkipWithError("no offscreen GL");
     return;
@@ -92,6 +102,18 @@ void BM_HundredMonstersFrameMsaa4(benchmark::State& state) {
   Frame(state, [] { staging::BuildCrowd(1, 100, {}, 11); }, 4);
 }
 
+// The same frames on OpenGL ES 3.0, the phone's API (same Mesa rasteriser underneath).
+constexpr auto kEs = engine::render::GlApi::Es30;
+void BM_BusyBattleFrameEs3(benchmark::State& state) {
+  Frame(state, [] { staging::Build(staging::StandardShots()[0], {}, 7); }, 0, true, kEs);
+}
+void BM_HundredMonstersFrameEs3(benchmark::State& state) {
+  Frame(state, [] { staging::BuildCrowd(1, 100, {}, 11); }, 0, true, kEs);
+}
+void BM_BusyBattleFrameMsaa4Es3(benchmark::State& state) {
+  Frame(state, [] { staging::Build(staging::StandardShots()[0], {}, 7); }, 4, true, kEs);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -100,6 +122,9 @@ BENCHMARK(BM_HundredMonstersFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ClearOnlyFrameMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BusyBattleFrameMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_HundredMonstersFrameMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BusyBattleFrameEs3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HundredMonstersFrameEs3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BusyBattleFrameMsaa4Es3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
   return bench::RunWithSummary(argc, argv, [](const bench::SummaryReporter& r) {
@@ -116,6 +141,14 @@ int main(int argc, char** argv) {
       if (r.Has(crowd))
         bench::Figure(("100-monster frame / clear-only" + label).c_str(), r.Ms(crowd) / r.Ms(clear), "x",
                       "goal <= 4x (crowd " + std::to_string(r.Ms(crowd)) + " ms)");
+    }
+    // The phone's API against desktop GL, each frame measured in this run.
+    for (const char* frame : {"BusyBattleFrame", "HundredMonstersFrame", "BusyBattleFrameMsaa4"}) {
+      const std::string desk = std::string("BM_") + frame + "/min_time:2.000";
+      const std::string es = std::string("BM_") + frame + "Es3/min_time:2.000";
+      if (r.Has(desk) && r.Has(es))
+        bench::Figure((std::string(frame) + " ES 3.0 / desktop GL").c_str(), r.Ms(es) / r.Ms(desk), "x",
+                      "goal ~1x (ES " + std::to_string(r.Ms(es)) + " ms, desktop " + std::to_string(r.Ms(desk)) + " ms)");
     }
   });
 }

@@ -111,11 +111,15 @@ bool Window::Create(const WindowOptions& o) {
     return false;
   }
   UpdateSize();
-  try {
-    renderer_->SetSamples(o.samples >= 0 ? o.samples : o.headless ? 0 : 4);
-  } catch (const std::exception& e) {
-    log::Warnf("multisampling off: {}", e.what());
-    renderer_->SetSamples(0);
+  if (o.samples >= 0 || o.headless) {
+    try {
+      renderer_->SetSamples(o.samples >= 0 ? o.samples : 0);
+    } catch (const std::exception& e) {
+      log::Warnf("multisampling off: {}", e.what());
+      renderer_->SetSamples(0);
+    }
+  } else {
+    ApplyQuality();
   }
   Engine::Instance().AddSystem(renderer_.get());
   if (o.fullscreen) SetFullscreen(true);
@@ -303,6 +307,21 @@ bool Window::PollEvents() {
   return keepGoing && !Application::quitRequested;
 }
 
+void Window::ApplyQuality() {
+  if (!renderer_ || !renderer_->hasGL() || options_.headless || options_.samples >= 0) return;
+  if (quality_ == Application::qualityLevel) return;
+  quality_ = Application::qualityLevel;
+  const int samples = quality_ >= 2 ? 4 : quality_ == 1 ? 2 : 0;
+  try {
+    renderer_->SetSamples(samples);
+  } catch (const std::exception& e) {
+    log::Warnf("multisampling off: {}", e.what());
+    renderer_->SetSamples(0);
+  }
+  if (renderer_->samples() > 1) log::Infof("quality tier {}: {}x multisampling", quality_, renderer_->samples());
+  else log::Infof("quality tier {}: no multisampling", quality_);
+}
+
 void Window::Present() {
   if (!renderer_) return;
   renderer_->RenderOverlay();
@@ -314,6 +333,7 @@ void Window::Present() {
     // buffer they use) instead of drawing them.
     glFlush();
   }
+  ApplyQuality();  // the game sets the tier from the device's memory once it starts
 }
 
 float Window::PaceFrame(int targetFps) {

@@ -35,8 +35,9 @@ struct WindowOptions {
   // portrait 960 px window on a 768 px laptop screen would run off it).
   bool fitToDisplay = false;
   bool vsync = true;
-  // Multisampled edges: -1 picks 4 in a window and none headless (software rendering pays
-  // for every sample); pictures may ask for 4.
+  // Multisampled edges: -1 follows the quality tier in a window (4 at tier 2, 2 at tier 1,
+  // none at tier 0: the frame target of a 600 MB phone is a quarter of its 4x one) and is none
+  // headless (software rendering pays for every sample); pictures may ask for 4.
   int samples = -1;
   std::string title = "Turnstrike";
   std::string iconFile;  // PNG shown by the desktop for the window; empty: none
@@ -88,6 +89,7 @@ class Window {
  private:
   void UpdateSize();
   void FitToDisplay();
+  void ApplyQuality();
   void OnPointer(int phase, float x, float y, int id);
   void OnFinger(uint32_t type, int64_t finger, float x, float y);
   // Releases every finger and the mouse button: the window lost the input.
@@ -101,6 +103,7 @@ class Window {
   bool mouseDown_ = false;
   FingerSlots fingers_;
   bool paused_ = false;
+  int quality_ = -1;  // the tier the frame target was made for
   int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
   std::string contextName_;
   int windowedW_ = 0, windowedH_ = 0;

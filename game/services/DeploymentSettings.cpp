@@ -5,6 +5,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Text.h"
+#include "engine/scene/Application.h"
 #include "game/core/EncryptUtils.h"
 #include "game/services/DesktopAdNetwork.h"
 #include "game/services/FirebaseManager.h"
@@ -27,6 +28,7 @@ const std::vector<std::string>& OwnNames() {
       "adsRewardedSeconds",  // desktop network: length of a rewarded video
       "adsAutoClose",     // desktop network: cards close themselves when done (bots)
       "remoteConfigUrl",  // http(s) URL of the remote values (empty: defaults)
+      "deviceMemoryMB",   // pretend the device has this much memory (MB): tries a phone's quality tier
   };
   return names;
 }
@@ -116,6 +118,11 @@ bool DeploymentSettings::Apply(const std::map<std::string, std::string>& overrid
     ads.rewardedSeconds = f;
   }
   if (v.count("adsAutoClose")) ads.autoClose = v["adsAutoClose"] == "true" || v["adsAutoClose"] == "1";
+  int deviceMemory = 0;
+  if (v.count("deviceMemoryMB") && (!ParseInt(v["deviceMemoryMB"], deviceMemory) || deviceMemory <= 0)) {
+    error = "deviceMemoryMB must be a whole number of megabytes above 0";
+    return false;
+  }
   if (v.count("encryptKey") && v["encryptKey"].empty()) {
     error = "encryptKey must not be empty";
     return false;
@@ -128,6 +135,7 @@ bool DeploymentSettings::Apply(const std::map<std::string, std::string>& overrid
   VantorAdsSdk::implementation = adsImpl;
   DesktopAdNetwork::settings = ads;
   FirebaseManager::remoteConfigUrl = v.count("remoteConfigUrl") ? v["remoteConfigUrl"] : "";
+  if (deviceMemory > 0) engine::Application::systemMemoryOverrideMB = deviceMemory;
   values_ = std::move(v);
   return true;
 }

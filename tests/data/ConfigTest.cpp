@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "game/services/DeploymentSettings.h"
@@ -99,6 +100,8 @@ TEST_F(DeploymentSettings, AdNetworkNumbersAreCheckedBeforeAnythingApplies) {
       {"adsFailFirstLoads", "1.5", "adsFailFirstLoads must be a whole number"},
       {"adsFailFirstLoads", "99999999999", "adsFailFirstLoads must be a whole number"},
       {"adsFailFirstLoads", "-1", "adsFailFirstLoads must be a whole number"},
+      {"deviceMemoryMB", "0", "deviceMemoryMB must be a whole number of megabytes above 0"},
+      {"deviceMemoryMB", "600MB", "deviceMemoryMB must be a whole number of megabytes above 0"},
   };
   const double fillRate = Vantor::DesktopAdNetwork::settings.fillRate;
   for (const auto& c : cases) {
@@ -108,4 +111,13 @@ TEST_F(DeploymentSettings, AdNetworkNumbersAreCheckedBeforeAnythingApplies) {
     EXPECT_EQ(error, c.error);
   }
   EXPECT_EQ(Vantor::DesktopAdNetwork::settings.fillRate, fillRate);
+  EXPECT_EQ(engine::Application::systemMemoryOverrideMB, 0) << "a refused device memory is not applied";
+}
+
+TEST_F(DeploymentSettings, DeviceMemoryPretendsToBeAPhone) {
+  // What the quality tier is chosen from when the game starts (--set deviceMemoryMB=600).
+  std::string error;
+  ASSERT_TRUE(Vantor::DeploymentSettings::Apply({{"deviceMemoryMB", "600"}}, error)) << error;
+  EXPECT_EQ(engine::Application::systemMemorySize(), 600);
+  engine::Application::systemMemoryOverrideMB = 0;
 }
