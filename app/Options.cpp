@@ -27,6 +27,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   std::string stages;
   app.add_option("--stages", stages, "Stages for --autoplay, A-B (or one stage A)");
   app.add_option("--report", o.report, "JSON report of an --autoplay run");
+  app.add_option("--come-back-hours", o.comeBackHours,
+                 "With --autoplay: a player who comes back later; the game's clock moves on H hours after each battle")
+      ->check(CLI::Range(0.0, 1000.0));
   app.add_flag("--window", o.window, "With --autoplay: play in the game window (needs a display)");
   app.add_option("--shots", o.shots, "Write one PNG per screen of a scripted run into DIR and exit");
   app.add_option("--gl", o.gl, "GL context: core (OpenGL 3.3) or es3 (OpenGL ES 3.0, as on a phone)")
@@ -66,8 +69,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     o.stageFrom = a;
     o.stageTo = b;
   }
-  if ((!stages.empty() || !o.report.empty()) && !o.autoplay) {
-    fprintf(stderr, "--stages and --report go with --autoplay\n");
+  if ((!stages.empty() || !o.report.empty() || o.comeBackHours > 0.0) && !o.autoplay) {
+    fprintf(stderr, "--stages, --report and --come-back-hours go with --autoplay\n");
     return 2;
   }
   if (!o.replay.empty() && (o.autoplay || !o.shots.empty() || !o.record.empty())) {

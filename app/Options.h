@@ -22,6 +22,7 @@ struct Options {
   bool autoplay = false;
   int stageFrom = 1, stageTo = 1;  // --stages A-B
   std::string report;
+  double comeBackHours = 0.0;  // --come-back-hours: the clock moves on this much after each battle
   std::string shots;
   std::string gl = "core";  // core (desktop OpenGL 3.3) or es3 (OpenGL ES 3.0)
   bool fullscreen = false;                // --fullscreen

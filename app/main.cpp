@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
       ao.stageFrom = opt.stageFrom;
       ao.stageTo = opt.stageTo;
       ao.reportFile = opt.report;
+      ao.hoursBetweenBattles = opt.comeBackHours;
       // Progress for the person at the terminal, on stdout; the game's log stays on its own.
       ao.progress = [](const std::string& line) {
         std::printf("%s\n", line.c_str());

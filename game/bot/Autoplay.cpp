@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/io/DateTime.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
@@ -76,6 +77,8 @@ engine::Json AutoplayReport::ToJson() const {
   }
   return {{"stages", stagesJson}, {"won", won},         {"lost", lost},
           {"unfinished", unfinished}, {"highestStage", highestStage}, {"stopReason", stopReason},
+          {"giftsClaimed", giftsClaimed}, {"missionsClaimed", missionsClaimed},
+          {"hoursBetweenBattles", hoursBetweenBattles},
           {"wallSeconds", wallSeconds}};
 }
 
@@ -97,6 +100,7 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
   long idleFrames = 0;
   const long maxIdleFrames = static_cast<long>(120.0 / o.dt);
 
+  std::chrono::seconds clockOffset{0};
   auto finish = [&](const std::string& result) {
     watch.r.result = result;
     watch.r.gameTime = (watch.ended ? watch.endTime : engine::Time::time) - watch.startTime;
@@ -117,6 +121,10 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
     }
     report.stages.push_back(watch.r);
     watch.active = false;
+    if (o.hoursBetweenBattles > 0.0) {
+      clockOffset += std::chrono::seconds(static_cast<long long>(o.hoursBetweenBattles * 3600.0));
+      engine::DateTime::SetClockOffsetForTests(clockOffset);
+    }
   };
 
   // The save is read when the data hub starts (in the splash). A run that starts further on
@@ -223,6 +231,12 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
   }
   if (watch.active) finish("unfinished");
   if (report.stopReason.empty()) report.stopReason = "the player quit";
+  if (o.hoursBetweenBattles > 0.0) engine::DateTime::SetClockOffsetForTests(std::chrono::seconds(0));
+  report.hoursBetweenBattles = o.hoursBetweenBattles;
+  for (const std::string& c : bot.clicks) {
+    report.giftsClaimed += c == "home/btCountDown";
+    report.missionsClaimed += c == "ui_mission/btClaim";
+  }
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (o.progress)
     o.progress(fmt::format("stopped: {}; highest stage won {}; {} won, {} lost, {} unfinished, {:.1f} s", report.stopReason,

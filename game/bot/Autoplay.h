@@ -25,6 +25,9 @@ struct AutoplayOptions {
   // time limit (both 5 s as shipped) could never revive; the run uses short videos.
   float rewardedVideoSeconds = 1.f;
   float traceEverySeconds = 0.f;  // > 0: log what the bot sees this often (game time)
+  // A player who comes back later: after every battle the game's clock moves on this many
+  // hours (the timed gift refills with it). 0: the run keeps the real clock.
+  double hoursBetweenBattles = 0.0;
   // Called after every frame (the app shows it in its window); returning false ends the run
   // as if the player had quit. None: frames are not shown.
   std::function<bool()> afterFrame;
@@ -49,6 +52,8 @@ struct AutoplayReport {
   std::vector<StageReport> stages;
   int won = 0, lost = 0, unfinished = 0;
   int highestStage = 0;    // the highest stage won in the run (0: none)
+  int giftsClaimed = 0, missionsClaimed = 0;
+  double hoursBetweenBattles = 0.0;  // the clock moved on this much after each battle
   std::string stopReason;  // why the run ended, in words
   double wallSeconds = 0.0;
   engine::Json ToJson() const;

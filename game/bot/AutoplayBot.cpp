@@ -21,6 +21,7 @@
 #include "game/hero/Hero.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/ui/HomeManager.h"
+#include "game/ui/UIMisssion.h"
 
 namespace {
 constexpr float kReferenceHeight = 1920.f;  // the pad's units
@@ -82,6 +83,8 @@ AutoplayBot::Screen AutoplayBot::Look() {
   if (ScreenRoot("ui_revive")) return Screen::Revive;
   if (ScreenRoot("ui_endgame")) return Screen::Endgame;
   if (ScreenRoot("ui_powerup")) return Screen::PowerUp;
+  if (ScreenRoot("ui_bonusgift")) return Screen::Gift;
+  if (ScreenRoot("ui_mission")) return Screen::Missions;
   if (ScreenRoot("ui_prepare_battle")) return Screen::Prepare;
   HomeManager* home = HomeManager::Instance.get();
   if (home && home->btPlay && TapPoint(home->btPlay->gameObject())) return Screen::Home;
@@ -117,7 +120,14 @@ void AutoplayBot::Frame() {
       if (w < 0 || w > 2 || !ClickIn("ui_prepare_battle", names[w])) ClickIn("ui_prepare_battle", "btNothanks");
       break;
     }
+    case Screen::Gift:
+      ClickIn("ui_bonusgift", "btClaim");
+      break;
+    case Screen::Missions:
+      ClaimMissions();
+      break;
     case Screen::Home:
+      if (policy.claimRewards && ClaimDueRewards()) break;
       if (policy.buyUpgrades && BuyOneUpgrade()) break;
       if (policy.pressPlay) Click(HomeManager::Instance->btPlay->gameObject(), "home/btPlay");
       break;
@@ -128,6 +138,23 @@ void AutoplayBot::Frame() {
       break;
   }
   pointer_.Flush();
+}
+
+bool AutoplayBot::ClaimDueRewards() {
+  HomeManager* home = HomeManager::Instance.get();
+  if (home->isAvailableGiftBonus && home->btCountDown && Click(home->btCountDown->gameObject(), "home/btCountDown"))
+    return true;
+  // The notice on the missions button says a finished mission waits to be claimed.
+  return home->objNoticeMission && home->objNoticeMission->activeInHierarchy() && home->btMission &&
+         Click(home->btMission->gameObject(), "home/btMission");
+}
+
+// Every claim button shown, one per frame, then back to the home screen.
+void AutoplayBot::ClaimMissions() {
+  engine::GameObject* root = ScreenRoot("ui_mission");
+  for (auto* row : root->GetComponentsInChildren<MissionElement>())
+    if (row->btClaim && Click(row->btClaim->gameObject(), "ui_mission/btClaim")) return;
+  if (engine::Transform* back = root->transform()->FindDeep("btBack")) Click(back->gameObject(), "ui_mission/btBack");
 }
 
 // The cheapest upgrade the gold pays for, pressed on its row's button.
@@ -222,6 +249,32 @@ void AutoplayBot::PlayBattle() {
     }
   }
   if (!sense_.target) return;
+  // Three or more monsters within arm's reach: roll to the side with the fewest rather than
+  // trade blows with all of them (now and then: a crowd that follows is fought).
+  constexpr float kCrowdRadius = 2.5f, kCrowdRollPause = 3.f;
+  if (const int crowd = sense_.Crowd(here, kCrowdRadius); crowd >= 3 && now() >= nextCrowdRoll_) {
+    using S = BattleSense::Step;
+    const S steps[] = {S::Left, S::Right, S::Down};
+    int pick = -1, fewest = crowd;
+    for (int i = 0; i < 3; ++i) {
+      if (sense_.StepStopped(steps[i])) continue;
+      const glm::vec3 p = sense_.Predict(steps[i]);
+      const int n = sense_.Crowd(p, kCrowdRadius);
+      if (n < fewest && sense_.Threat(p) == 0.f) {
+        fewest = n;
+        pick = i;
+      }
+    }
+    if (pick >= 0) {
+      static const PointerDriver::Swipe dirs[] = {PointerDriver::Swipe::Left, PointerDriver::Swipe::Right,
+                                                  PointerDriver::Swipe::Down};
+      pointer_.SwipeFrom(PadPoint(), dirs[pick], swipePixels);
+      ++swipes;
+      busyUntil_ = now() + std::max(0.2f, hero->data->timeRoll) + 0.1f;
+      nextCrowdRoll_ = now() + kCrowdRollPause;
+      return;
+    }
+  }
   // A burrowed worm cannot be hit: swinging at it only wastes the moment it surfaces.
   if (sense_.target->isHiding) return;
   // Arena geometry between the hero and its target: roll round it first.

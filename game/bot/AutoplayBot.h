@@ -24,11 +24,12 @@ struct AutoplayPolicy {
   bool pressPlay = true;      // start the next battle from the home screen
   int weapon = 0;             // 0 gloves, 1 katana, 2 hammer, -1 "no thanks" (random)
   bool watchEndVideo = false; // multiply the end-of-battle reward with a video
+  bool claimRewards = true;   // open the timed gift and claim finished missions when they are due
 };
 
 class AutoplayBot {
  public:
-  enum class Screen { None, Home, Prepare, Battle, PowerUp, Revive, Endgame };
+  enum class Screen { None, Home, Prepare, Battle, PowerUp, Revive, Endgame, Gift, Missions };
 
   AutoplayPolicy policy;
 
@@ -49,6 +50,9 @@ class AutoplayBot {
   // The screen was answered a while ago and is still up.
   bool Retrying(const std::string& screenKey) const;
   bool BuyOneUpgrade();
+  // Home screen: the gift when it is ready, the missions screen when a mission is finished.
+  bool ClaimDueRewards();
+  void ClaimMissions();
   glm::vec2 PadPoint() const;
   float now() const;
 
@@ -60,5 +64,6 @@ class AutoplayBot {
   engine::Ref<engine::GameObject> answered_;  // the screen last answered, and when
   float answeredAt_ = -1e9f;
   float lastHp_ = 1e9f;
+  float nextCrowdRoll_ = 0.f;  // unscaled seconds
   bool debug_ = std::getenv("TS_BOT_DEBUG") != nullptr;  // way round an obstacle when both sides look alike  // unscaled seconds: wait for the last gesture to play out
 };

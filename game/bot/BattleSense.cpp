@@ -42,8 +42,12 @@ bool BattleSense::Read() {
   homingShots = 0;
   if (!hero || !hero->data) return false;
   target = hero->monsterTarget.get();
+  monsters_.clear();
   for (auto* m : eng.FindObjectsOfType<MonsterBase>())
-    if (m->isLive) ++liveMonsters;
+    if (m->isLive) {
+      ++liveMonsters;
+      monsters_.push_back(Flat(m->transform()->position()));
+    }
 
   auto addRenderers = [this](engine::GameObject* root, float weight) {
     for (auto* r : root->GetComponentsInChildren<engine::render::MeshRenderer>()) {
@@ -120,6 +124,12 @@ float BattleSense::Threat(const glm::vec3& p) const {
   const float r = glm::length(Flat(p));
   if (r > arenaRadius_ - 1.f) threat += 0.5f * (r - (arenaRadius_ - 1.f));
   return threat;
+}
+
+int BattleSense::Crowd(const glm::vec3& p, float radius) const {
+  int n = 0;
+  for (const glm::vec3& m : monsters_) n += glm::distance(m, Flat(p)) <= radius;
+  return n;
 }
 
 glm::vec3 BattleSense::Predict(Step s) const { return PredictFrom(s, hero->transform()->position()); }

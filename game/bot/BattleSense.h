@@ -34,6 +34,9 @@ class BattleSense {
   // look-ahead along the way (the hero's own move check).
   bool StepStopped(Step s) const;
   size_t areaCount() const { return areas_.size(); }
+  // Living monsters within `radius` of p: three or more around the hero is a crowd to roll
+  // out of rather than trade blows in.
+  int Crowd(const glm::vec3& p, float radius) const;
 
  private:
   struct Area {
@@ -47,5 +50,6 @@ class BattleSense {
   };
   std::vector<Area> areas_;
   std::vector<Shot> shots_;
+  std::vector<glm::vec3> monsters_;  // living monsters, on the ground plane
   float arenaRadius_ = 8.f;
 };

@@ -17,6 +17,7 @@ TEST_F(E2eWorld, AutoplayCommandWritesItsReportAndExitCode) {
   o.stageFrom = 1;
   o.stageTo = 2;
   o.reportFile = saveDir + "/run.json";
+  o.hoursBetweenBattles = 8.0;
   std::vector<std::string> lines;
   o.progress = [&lines](const std::string& line) { lines.push_back(line); };
   const int code = RunAutoplay(o);
@@ -37,6 +38,10 @@ TEST_F(E2eWorld, AutoplayCommandWritesItsReportAndExitCode) {
   EXPECT_EQ(lines.back().rfind("stopped: ", 0), 0u) << lines.back();
   EXPECT_NE(lines.back().find("highest stage won " + std::to_string(j["highestStage"].get<int>())), std::string::npos);
   EXPECT_EQ(j["stopReason"], allWon ? "every stage up to 2 was won" : j["stopReason"]);
+  // The player comes back 8 hours later, when the gift (stamped at the first launch) is ready,
+  // and opens it.
+  EXPECT_GE(j["giftsClaimed"].get<int>(), 1);
+  EXPECT_EQ(j["hoursBetweenBattles"], 8.0);
   if (allWon) {
     EXPECT_EQ(j["highestStage"], 2);
   }
