@@ -5,15 +5,27 @@
 
 namespace engine::render {
 
+namespace {
+// A configuration of our own, released at exit: fontconfig's global one (FcInit) is never
+// freed, which the leak checker of the sanitizer runs reports.
+struct Config {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  ~Config() {
+    if (config) FcConfigDestroy(config);
+  }
+};
+}  // namespace
+
 std::string FindFontFile(const std::string& family, const std::string& style) {
-  if (!FcInit()) return {};
+  static Config fc;
+  if (!fc.config || family.empty()) return {};
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   if (!style.empty()) FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(fc.config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(fc.config, pattern, &result);
   FcPatternDestroy(pattern);
   std::string file;
   if (match && result == FcResultMatch) {
