@@ -49,6 +49,14 @@ TEST(CommandLine, BadOptionsExitWithTwoAndSayWhy) {
       {"--fixed-dt 0", "--fixed-dt"},
       {"--set novalue", "KEY=VALUE"},
       {"--headless --frames 1 --set notASetting=1 --save-dir /tmp", "not a deployment setting"},
+      {"--fixed-dt nan", "--fixed-dt"},
+      {"--frames 99999999999999999999", "--frames"},
+      {"--save-dir ''", "--save-dir"},
+      {"--shots /proc/no/shots", "--shots /proc/no/shots: cannot create"},
+      {"--autoplay --report /nonexistent/folder/r.json", "--report /nonexistent/folder/r.json: the folder"},
+      {"--screenshot /nonexistent/folder/s.png", "--screenshot"},
+      {"--autoplay --stages 1-99999999999", "--stages"},
+      {"--autoplay --stages 3-", "--stages"},
   };
   for (const auto& c : cases) {
     Result r = Turnstrike(c.args);
