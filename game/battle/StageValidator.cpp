@@ -15,6 +15,19 @@ constexpr int kHandMadeStages = 20;
 constexpr int kTemplates = 9;
 constexpr int kArenas = 5;
 constexpr int kSkies = 3;
+// Bounds that keep a battle playable: more monsters than this in one turn, or more turns in
+// one stage, would stall the frame or never end.
+constexpr int kMaxMonstersPerTurn = 40;
+constexpr int kMaxTurns = 50;
+constexpr int kMaxPacksPerGeneratedTurn = 4;  // stages 40 and above draw 2 to 4 packs a turn
+
+// The behaviours a monster template must carry (one of them): without one the spawner gets
+// an object that never fights, and the turn never ends.
+constexpr const char* kMonsterBehaviours[] = {
+    "MonsterTurtle", "MonsterSkeleton", "MonsterSpecter", "MonsterOrc",
+    "MonsterBat", "MonsterLittleDragon", "MonsterDevilEye", "MonsterWarlock",
+    "MonsterBossMetalKnight", "MonsterBossHungryDemons", "MonsterBossPoisionWorm", "MonsterBossLightingLizardWarrior",
+};
 
 bool IsKnown(EnemyID id) {
   return std::find(std::begin(kAllEnemyIds), std::end(kAllEnemyIds), id) != std::end(kAllEnemyIds);
@@ -23,6 +36,7 @@ bool IsKnown(EnemyID id) {
 struct Checker {
   std::vector<DataProblem> problems;
   std::set<int> speciesUsed;
+  size_t largestPack_ = 0;
 
   void Add(const std::string& file, const std::string& field, const std::string& why) {
     problems.push_back({file, field, why});
@@ -85,9 +99,18 @@ struct Checker {
         }
         StageData stage = StageData::FromJson(*json, path);
         if (stage.turns.empty()) Add(path, "turns", "a stage needs at least one turn");
+        if (stage.turns.size() > kMaxTurns)
+          Add(path, "turns", std::to_string(stage.turns.size()) + " turns; a stage has at most " +
+                                 std::to_string(kMaxTurns));
         for (size_t t = 0; t < stage.turns.size(); ++t) {
           std::string tf = "turns[" + std::to_string(t) + "]";
           if (stage.turns[t]->monsters.empty()) Add(path, tf + ".monsters", "a turn without monsters ends at once");
+          if (stage.turns[t]->monsters.size() > kMaxMonstersPerTurn) {
+            Add(path, tf + ".monsters",
+                std::to_string(stage.turns[t]->monsters.size()) + " monsters; a turn has at most " +
+                    std::to_string(kMaxMonstersPerTurn));
+            continue;
+          }
           for (size_t m = 0; m < stage.turns[t]->monsters.size(); ++m) {
             const StageMonster& sm = stage.turns[t]->monsters[m];
             std::string mf = tf + ".monsters[" + std::to_string(m) + "]";
@@ -118,6 +141,7 @@ struct Checker {
         Species(group.boss[i], PATH_STAGE_ENEMY_GROUP, "boss[" + std::to_string(i) + "]", true);
       for (const char* name : {"A", "B", "C", "D"}) {
         const auto& packs = group.Group(name);
+        for (const auto& pack : packs) largestPack_ = std::max(largestPack_, pack.monsters.size());
         std::string field = std::string("group") + name;
         // From stage 40 every group can be drawn, whatever the templates say.
         if (packs.empty()) Add(PATH_STAGE_ENEMY_GROUP, field, "empty group (stages 40 and above draw from every group)");
@@ -131,17 +155,31 @@ struct Checker {
     }
     try {
       StageRandomConfig cfg = StageRandomConfig::Load();
+      if (largestPack_ * kMaxPacksPerGeneratedTurn > kMaxMonstersPerTurn)
+        Add(PATH_STAGE_ENEMY_GROUP, "monsters",
+            "a pack of " + std::to_string(largestPack_) + " monsters makes turns of up to " +
+                std::to_string(largestPack_ * kMaxPacksPerGeneratedTurn) + "; a turn has at most " +
+                std::to_string(kMaxMonstersPerTurn));
       if (static_cast<int>(cfg.stages.size()) != kTemplates)
         Add(PATH_STAGE_RANDOM_CONFIG, "stages",
             "needs nine templates (one per last digit 1..9), has " + std::to_string(cfg.stages.size()));
       for (size_t s = 0; s < cfg.stages.size(); ++s) {
         std::string sf = "stages[" + std::to_string(s) + "].turns";
         if (cfg.stages[s].turns.empty()) Add(PATH_STAGE_RANDOM_CONFIG, sf, "a template needs at least one turn");
+        if (cfg.stages[s].turns.size() > kMaxTurns)
+          Add(PATH_STAGE_RANDOM_CONFIG, sf, std::to_string(cfg.stages[s].turns.size()) + " turns; a stage has at most " +
+                                                std::to_string(kMaxTurns));
         for (size_t t = 0; t < cfg.stages[s].turns.size(); ++t) {
           const auto& it = cfg.stages[s].turns[t];
-          if (it.groupA + it.groupB + it.groupC + it.groupD == 0)
-            Add(PATH_STAGE_RANDOM_CONFIG, sf + "[" + std::to_string(t) + "]",
-                "draws no pack: stages 21..39 would get an empty turn");
+          const std::string tf = sf + "[" + std::to_string(t) + "]";
+          if (it.groupA < 0 || it.groupB < 0 || it.groupC < 0 || it.groupD < 0)
+            Add(PATH_STAGE_RANDOM_CONFIG, tf, "a pack count cannot be negative");
+          const long packs = static_cast<long>(it.groupA) + it.groupB + it.groupC + it.groupD;
+          if (packs == 0) Add(PATH_STAGE_RANDOM_CONFIG, tf, "draws no pack: stages 21..39 would get an empty turn");
+          if (packs * static_cast<long>(std::max<size_t>(largestPack_, 1)) > kMaxMonstersPerTurn)
+            Add(PATH_STAGE_RANDOM_CONFIG, tf,
+                std::to_string(packs) + " packs of up to " + std::to_string(largestPack_) +
+                    " monsters; a turn has at most " + std::to_string(kMaxMonstersPerTurn));
         }
       }
     } catch (const std::exception& e) {
@@ -152,7 +190,27 @@ struct Checker {
   void Templates() {
     for (int id : speciesUsed) {
       std::string path = std::string(MonsterController::PATH_MONSTER_PREFAB) + std::to_string(id);
-      if (!engine::Resources::FindFile(path)) Add(path, "", "missing monster template for a species the stages use");
+      std::optional<engine::Json> json;
+      try {
+        json = engine::Resources::LoadJson(path);
+      } catch (const std::exception& e) {
+        Add(path, "", std::string("not a readable template: ") + e.what());
+        continue;
+      }
+      if (!json) {
+        Add(path, "", "missing monster template for a species the stages use");
+        continue;
+      }
+      const engine::Json* comps = json->is_object() && json->contains("components") ? &(*json)["components"] : nullptr;
+      if (!comps || !comps->is_array() || comps->empty()) {
+        Add(path, "components", "a monster template needs its components (the monster behaviour among them)");
+        continue;
+      }
+      bool fights = false;
+      for (const auto& c : *comps)
+        if (c.is_object() && c.contains("type") && c["type"].is_string())
+          for (const char* b : kMonsterBehaviours) fights = fights || c["type"].get<std::string>() == b;
+      if (!fights) Add(path, "components", "no monster behaviour component: the monster would never fight or die");
     }
   }
 

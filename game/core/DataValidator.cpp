@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "engine/io/Resources.h"
 #include "game/core/EnumNames.h"
 #include "game/core/StaticDataReader.h"
@@ -12,6 +14,10 @@ namespace DataValidator {
 namespace {
 
 using staticdata::ReadAsset;
+
+constexpr int kFarStage = 1000;        // a stage a long campaign reaches
+constexpr int kFarTurn = 49;           // the last turn a stage may have
+constexpr double kMaxMonsterHp = 1e12;  // far inside float range; a hero's blows still count
 
 class Checker {
  public:
@@ -46,11 +52,14 @@ class Checker {
     return s;
   }
 
+  // Numbers past float range read as infinity, which passes every sign check.
   void Positive(const std::string& file, const std::string& field, float v, const char* why = "must be positive") {
-    if (!(v > 0.f)) Add(file, field, std::string(why) + " (is " + Num(v) + ")");
+    if (!std::isfinite(v)) Add(file, field, "is too large (" + Num(v) + ")");
+    else if (!(v > 0.f)) Add(file, field, std::string(why) + " (is " + Num(v) + ")");
   }
   void NotNegative(const std::string& file, const std::string& field, float v, const char* why) {
-    if (!(v >= 0.f)) Add(file, field, std::string(why) + " (is " + Num(v) + ")");
+    if (!std::isfinite(v)) Add(file, field, "is too large (" + Num(v) + ")");
+    else if (!(v >= 0.f)) Add(file, field, std::string(why) + " (is " + Num(v) + ")");
   }
   void NotEmpty(const std::string& file, const std::string& field, const std::string& v, const char* why) {
     if (v.empty()) Add(file, field, why);
@@ -170,6 +179,15 @@ class Checker {
       Positive(f, "huntRange", e.huntRange);
       NotNegative(f, "growth", e.growth, "hit points cannot shrink with the stage");
       NotNegative(f, "bonusEachTurn", e.bonusEachTurn, "later turns cannot be weaker");
+      // A monster whose hit points leave float range (or reach it) can never be killed, and
+      // its stage never ends: bounded at a far stage's last turn.
+      const double farHp = static_cast<double>(e.khp) * (e.baseStats.maxHp + e.growth * (kFarStage - 1.0)) *
+                           (e.bonusEachTurn * (kFarTurn) + 1.0);
+      if (std::isfinite(e.khp) && std::isfinite(e.baseStats.maxHp) && std::isfinite(e.growth) &&
+          std::isfinite(e.bonusEachTurn) && !(farHp <= kMaxMonsterHp))
+        Add(f, "baseStats.maxHp", "hit points reach " + fmt::format("{:.3g}", farHp) + " at stage " +
+                                      std::to_string(kFarStage) + "; a monster has at most " +
+                                      fmt::format("{:.0e}", kMaxMonsterHp) + " (khp, maxHp, growth, bonusEachTurn)");
     }
   }
 

@@ -122,6 +122,10 @@ const BrokenCase kCases[] = {
      "ScritpableObject/Shop/Glove/Glove1.json", "model", "not a resource path"},
     {"IconMissing", Set("Shop/Skin/Skin5.json", "/iconItem", "ScritpableObject/Shop/Icons/Nothing"),
      "ScritpableObject/Shop/Skin/Skin5.json", "iconItem", "no picture"},
+    {"MonsterHitPointsPastFloat", Set("Units/Enemies/Enemy1_Turtle.json", "/baseStats/maxHp", 1e300),
+     "ScritpableObject/Units/Enemies/Enemy1_Turtle.json", "baseStats.maxHp", "too large"},
+    {"MonsterNeverDies", Set("Units/Enemies/Enemy2_Skeleton.json", "/khp", 1e9),
+     "ScritpableObject/Units/Enemies/Enemy2_Skeleton.json", "baseStats.maxHp", "hit points reach"},
     {"SwordWithoutModel", Set("Shop/Sword/Sword2.json", "/model", ""), "ScritpableObject/Shop/Sword/Sword2.json",
      "model", "weapon model"},
 };

@@ -53,6 +53,16 @@ TEST_F(StageValidatorTest, EachFaultIsNamedWithItsFileAndField) {
     const char* wantFile;
     const char* wantField;
   };
+  // Turns that would stall the game: 10,000 monsters at once, directly or through the generator.
+  std::string manyMonsters = R"({"turns": [{"monsters": [)";
+  for (int i = 0; i < 10000; ++i) manyMonsters += std::string(i ? "," : "") + R"({"id": 1, "posSpawn": 1})";
+  manyMonsters += "]}]}";
+  std::string manyPacks = R"({"stages": [{"turns": [{"groupA": 10000}]})";
+  for (int i = 1; i < 9; ++i) manyPacks += R"(, {"turns": [{"groupA": 1}]})";
+  manyPacks += "]}";
+  std::string bigPack = R"({"groupA": [{"monsters": [1)";
+  for (int i = 1; i < 500; ++i) bigPack += ",1";
+  bigPack += R"(]}], "groupB": [{"monsters": [2]}], "groupC": [{"monsters": [3]}], "groupD": [{"monsters": [4]}], "boss": [100]})";
   const Case cases[] = {
       {"ScritpableObject/Stages/Stage4.json", nullptr, "ScritpableObject/Stages/Stage4", ""},
       {"ScritpableObject/Stages/Stage5.json", R"({"turns": []})", "ScritpableObject/Stages/Stage5", "turns"},
@@ -73,6 +83,16 @@ TEST_F(StageValidatorTest, EachFaultIsNamedWithItsFileAndField) {
       {"Map/Map3.json", R"({"name": "Map3", "components": [{"type": "ArenaMap", "posSpawns": [[0,0,0]]}]})", "Map/Map3",
        "posSpawns"},
       {"Monsters/Monster6.json", nullptr, "Monsters/Monster6", ""},
+      {"Monsters/Monster6.json", R"({"name": "Monster6", "components": [{"type": "Monster)", "Monsters/Monster6", ""},
+      {"Monsters/Monster6.json", R"({"name": "Monster6"})", "Monsters/Monster6", "components"},
+      {"Monsters/Monster6.json", R"({"name": "Monster6", "components": [{"type": "BlobShadow"}]})", "Monsters/Monster6",
+       "components"},
+      {"ScritpableObject/Stages/Stage9.json", manyMonsters.c_str(), "ScritpableObject/Stages/Stage9",
+       "turns[0].monsters"},
+      {"ScritpableObject/Stages/StageRandomConfig.json", manyPacks.c_str(), "ScritpableObject/Stages/StageRandomConfig",
+       "stages[0].turns[0]"},
+      {"ScritpableObject/Stages/StageEnemyGroup.json", bigPack.c_str(), "ScritpableObject/Stages/StageEnemyGroup",
+       "monsters"},
       {"Sky/Sky3.json", nullptr, "Sky/Sky3", ""},
   };
   for (const Case& c : cases) {
