@@ -129,8 +129,10 @@ class SocketIoClient::Session : public std::enable_shared_from_this<Session> {
     if (!url) return GiveUp("bad server address: " + error);
     if (url->scheme == "http") url->scheme = "ws";
     if (url->scheme == "https") url->scheme = "wss";
-    if (!url->Secure() && !options_.allowInsecureRemote && !IsLoopbackHost(url->host))
+    if (!url->Secure() && !options_.allowInsecureRemote && !IsLoopbackHost(url->host)) {
+      spdlog::warn("Socket.IO: refusing plain ws:// to {}; use wss:// (or allow it in the settings)", url->host);
       return GiveUp("refusing plain ws:// to a non-loopback host; use wss://");
+    }
     if (url->path == "/") url->path = "/socket.io/";
     std::map<std::string, std::string> extra;
     if (options_.query) extra = options_.query->Snapshot();
@@ -176,7 +178,7 @@ class SocketIoClient::Session : public std::enable_shared_from_this<Session> {
         auto info = sio::DecodeOpen(ep->data, &error);
         if (!info) return Drop("bad open packet: " + error);
         pingDeadline_ = std::chrono::milliseconds(info->pingInterval + info->pingTimeout);
-        ws_->SetMaxMessageSize(static_cast<std::size_t>(info->maxPayload));
+        ws_->SetMaxMessageSize(std::min(static_cast<std::size_t>(info->maxPayload), options_.maxMessageSizeCap));
         state_ = State::AwaitConnect;
         ws_->Send(std::string(sio::kConnect));
         ArmPingWatchdog();

@@ -39,6 +39,7 @@ struct SocketIoOptions {
   std::size_t maxBufferedPackets = 10000;            // emits kept while disconnected
   std::size_t maxQueuedBytes = 16 * 1024 * 1024;      // unsent bytes on a link that stalls
   std::size_t maxMessageSize = 1000000;              // until the server announces its own
+  std::size_t maxMessageSizeCap = 16 * 1024 * 1024;  // the most a server may announce
 };
 
 enum class SocketIoEvent { Connect, Disconnect, Error };

@@ -1,5 +1,7 @@
 #include "engine/net/SocketIoPacket.h"
 
+#include <algorithm>
+
 #include <cctype>
 
 namespace engine::net::sio {
@@ -66,6 +68,9 @@ std::optional<OpenInfo> DecodeOpen(std::string_view data, std::string* error) {
   info.pingTimeout = PositiveNumber(*j, "pingTimeout", info.pingTimeout, &ok);
   info.maxPayload = PositiveNumber(*j, "maxPayload", info.maxPayload, &ok);
   if (!ok) return Fail<OpenInfo>(error, "open packet has a bad timing or size field");
+  // The server chooses these; a hostile one must not overflow a deadline or size a buffer.
+  info.pingInterval = std::clamp<int64_t>(info.pingInterval, kMinTimingMs, kMaxTimingMs);
+  info.pingTimeout = std::clamp<int64_t>(info.pingTimeout, kMinTimingMs, kMaxTimingMs);
   return info;
 }
 

@@ -22,6 +22,10 @@ struct EnginePacket {
 std::optional<EnginePacket> DecodeEngine(std::string_view frame, std::string* error);
 
 // The server's open packet: 0{"sid":..,"pingInterval":..,"pingTimeout":..,"maxPayload":..}
+// Ping timings a server may announce are clamped into this range (milliseconds).
+inline constexpr int64_t kMinTimingMs = 100;
+inline constexpr int64_t kMaxTimingMs = 10 * 60 * 1000;
+
 struct OpenInfo {
   std::string sid;
   int64_t pingInterval = 25000;  // ms

@@ -14,7 +14,8 @@ const Json* Find(const Json& j, const char* key) {
   auto it = j.find(key);
   return it == j.end() ? nullptr : &*it;
 }
-// Text of a scalar the way the server's JSON reader would take it into a string field.
+// Text of a scalar the way the server's JSON reader would take it into a property map, whose
+// values are texts by design (numbers are read back from them).
 std::string ScalarText(const Json& v, const char* key) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_boolean()) return v.get<bool>() ? "True" : "False";
@@ -41,10 +42,11 @@ void RequireObject(const Json& j, const char* what) {
 void Read(const Json& j, const char* key, int64_t& out) {
   const Json* v = Find(j, key);
   if (!v) return;
-  if (v->is_number_integer()) {
-    out = v->get<int64_t>();
-  } else if (v->is_number_unsigned()) {
+  // Unsigned first: is_number_integer() holds for both, and 2^63 and above must not wrap.
+  if (v->is_number_unsigned()) {
     if (v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) Bad(key, "a 64-bit integer");
+    out = v->get<int64_t>();
+  } else if (v->is_number_integer()) {
     out = v->get<int64_t>();
   } else {
     Bad(key, "an integer");
@@ -81,8 +83,13 @@ void Read(const Json& j, const char* key, bool& out) {
   out = v->get<bool>();
 }
 
+// A text member must be text: a number or a flag there is a malformed answer, not a value to
+// convert (a token of 7 would otherwise be stored and sent back as "7").
 void Read(const Json& j, const char* key, OptString& out) {
-  if (const Json* v = engine::MemberToRead(j, key, out)) out = ScalarText(*v, key);
+  const Json* v = engine::MemberToRead(j, key, out);
+  if (!v) return;
+  if (!v->is_string()) Bad(key, "a string");
+  out = v->get<std::string>();
 }
 
 void Read(const Json& j, const char* key, std::optional<StringMap>& out) {
@@ -102,7 +109,10 @@ void Read(const Json& j, const char* key, OptArray<std::string>& out) {
   if (!v) return;
   if (!v->is_array()) Bad(key, "an array");
   std::vector<std::string> a;
-  for (const auto& e : *v) a.push_back(ScalarText(e, key));
+  for (const auto& e : *v) {
+    if (!e.is_string()) Bad(key, "an array of strings");
+    a.push_back(e.get<std::string>());
+  }
   out = std::move(a);
 }
 

@@ -89,3 +89,24 @@ TEST(Packet, DefaultEncoderRoundTripsInOrder) {
   // A bad byte in a value must not make the send throw.
   EXPECT_NO_THROW(enc.Encode({std::string("bad \xff byte")}));
 }
+
+TEST(Packet, ServerChosenTimingsAreClampedIntoASaneRange) {
+  struct Case {
+    const char* interval;
+    const char* timeout;
+    int64_t wantInterval, wantTimeout;
+  } cases[] = {
+      {"9223372036854775807", "9223372036854775807", kMaxTimingMs, kMaxTimingMs},  // their sum overflowed
+      {"1", "2", kMinTimingMs, kMinTimingMs},
+      {"25000", "20000", 25000, 20000},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    std::string open = std::string(R"({"sid":"s","pingInterval":)") + c.interval + R"(,"pingTimeout":)" + c.timeout +
+                       R"(,"maxPayload":1099511627776})";
+    auto info = DecodeOpen(open, &err);
+    ASSERT_TRUE(info) << err;
+    EXPECT_EQ(info->pingInterval, c.wantInterval) << open;
+    EXPECT_EQ(info->pingTimeout, c.wantTimeout) << open;
+  }
+}

@@ -12,6 +12,7 @@ using testing_net::PumpFor;
 using testing_net::RawPeer;
 using testing_net::RawWs;
 using testing_net::WaitUntil;
+namespace rp_asio = testing_net::rp_asio;
 
 namespace {
 
@@ -103,6 +104,36 @@ TEST(RawPeer, LinkLevelViolationsEndTheLinkAndTheClientReconnects) {
   EXPECT_EQ(rec.reasons[0], "frame too large");
   EXPECT_NE(rec.reasons[1].find("utf8"), std::string::npos) << rec.reasons[1];
   EXPECT_EQ(client.Id(), "S3");
+}
+
+TEST(RawPeer, AHostileServersNumbersAreClampedAndItsHugeFrameEndsOnlyItsLink) {
+  RawPeer peer({[](RawPeer& p, RawWs& ws) {
+                  // Timings near 2^63 and a 1 TB payload allowance, then a frame header that
+                  // claims 2^40 bytes: the client must neither overflow nor try to allocate it.
+                  RawPeer::SendText(ws, "0{\"sid\":\"eS1\",\"upgrades\":[],\"pingInterval\":9223372036854775807,"
+                                        "\"pingTimeout\":9223372036854775807,\"maxPayload\":1099511627776}");
+                  if (!p.ReadUntil(ws, "40")) return;
+                  RawPeer::SendText(ws, "40{\"sid\":\"S1\"}");
+                  const unsigned char header[] = {0x81, 0x7f, 0, 0, 0x01, 0, 0, 0, 0, 0};
+                  boost::system::error_code ec;
+                  rp_asio::write(ws.next_layer(), rp_asio::buffer(header, sizeof header), ec);
+                  p.ReadUntil(ws, "never");
+                },
+                [](RawPeer& p, RawWs& ws) {
+                  if (!p.Handshake(ws, "S2")) return;
+                  RawPeer::SendText(ws, "42[\"ok\",\"after\"]");
+                  p.ReadUntil(ws, "never");
+                }});
+  Recorder rec;
+  SocketIoClient client(peer.Url(), FastRetry());
+  rec.Attach(client);
+  client.Open();
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitUntil([&] { return rec.ok.size() == 1; })) << ::testing::PrintToString(rec.reasons);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the link stalled";
+  ASSERT_GE(rec.disconnects, 1);
+  EXPECT_EQ(rec.reasons[0], "frame too large");
+  EXPECT_EQ(rec.ok[0][0], "after");
 }
 
 TEST(RawPeer, BrokenHandshakesAreRetried) {

@@ -91,6 +91,20 @@ TEST(Messages, WrongTypesAreRejected) {
   }
 }
 
+TEST(Messages, TextMembersOfAnotherTypeAreRefusedNotConverted) {
+  // "accessToken": 7 once replaced the stored token with "7".
+  const char* bad[] = {R"({"accessToken": 7})", R"({"accessToken": true})", R"({"accessToken": {}})",
+                       R"({"userInfo": {"id": 5}})", R"({"userInfo": {"country": false}})"};
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    SCInitSession sc;
+    EXPECT_THROW(sc.FromJson(Json::parse(text)), MessageFormatError);
+  }
+  SCInitSession ok;
+  ok.FromJson(Json::parse(R"({"accessToken": "tok", "userInfo": {"id": "u1", "properties": {"level": 3}}})"));
+  EXPECT_EQ(ok.accessToken, "tok");
+}
+
 TEST(Messages, UserInfoPropertyReads) {
   UserInfo u;
   u.properties = StringMap{{"i", " 42 "}, {"neg", "-7"}, {"big", "3000000000"}, {"f", "1.5"},
