@@ -1,5 +1,6 @@
 #include "app/Boot.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
@@ -78,6 +79,9 @@ void BootTools(const BootConfig& c) {
 
 bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
   if (exitCode) *exitCode = 1;
+  // A file size limit (ulimit -f) must not kill the game: a write past it fails with EFBIG
+  // instead, and the save and log paths treat that as the write error it is.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::error_code ec;
   fs::create_directories(c.saveDir, ec);
   if (!fs::is_directory(c.saveDir, ec)) {

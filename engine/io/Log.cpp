@@ -2,7 +2,7 @@
 
 #include <map>
 #include <mutex>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -13,6 +13,13 @@ std::map<int, Sink> g_sinks;
 int g_nextSink = 1;
 Level g_level = Level::Info;
 std::shared_ptr<spdlog::logger> g_logger;
+int g_writeErrors = 0;
+
+// A line the file would not take (a full disk, a file size limit) is an error of its own:
+// said once on the console, counted, and the game goes on.
+void OnSinkError(const std::string& what) {
+  if (g_writeErrors++ == 0) fprintf(stderr, "log: %s (later lines may be missing from the log file)\n", what.c_str());
+}
 
 spdlog::level::level_enum ToSpd(Level l) {
   switch (l) {
@@ -40,16 +47,23 @@ void Init(Level level, const std::string& file) {
   std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
   if (!file.empty()) {
     try {
-      sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file, true));
+      // The last runs' logs are kept beside it (turnstrike.1.log, ...), the newest first.
+      sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file, kFileMaxBytes, kFilesKept, true));
     } catch (const std::exception& e) {
       fprintf(stderr, "cannot open log file %s: %s\n", file.c_str(), e.what());
     }
   }
   g_logger = std::make_shared<spdlog::logger>("turnstrike", sinks.begin(), sinks.end());
   g_logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+  g_logger->set_error_handler(OnSinkError);
   g_level = level;
   g_logger->set_level(ToSpd(level));
   g_logger->flush_on(spdlog::level::warn);
+}
+
+int WriteErrors() {
+  std::lock_guard lock(g_mutex);
+  return g_writeErrors;
 }
 
 void SetLevel(Level level) {

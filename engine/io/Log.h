@@ -1,6 +1,7 @@
 #pragma once
 // Logging for the whole program. Thin over spdlog so that widely included headers stay light;
 // tests can add a sink to look at what was written.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <fmt/format.h>
@@ -9,7 +10,13 @@ namespace engine::log {
 
 enum class Level { Trace, Debug, Info, Warn, Error, Off };
 
+// With a file, lines also go there; the file rotates at kFileMaxBytes and at every Init, and
+// the kFilesKept newest earlier files stay (name.1.log is the one before).
+inline constexpr std::size_t kFileMaxBytes = 5 * 1024 * 1024;
+inline constexpr std::size_t kFilesKept = 3;
 void Init(Level level, const std::string& file = {});
+// Lines the log file refused since start (each also reported on the console, the first one).
+int WriteErrors();
 void SetLevel(Level level);
 bool ParseLevel(const std::string& text, Level& out);
 

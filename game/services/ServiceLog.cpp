@@ -1,6 +1,6 @@
 #include "game/services/ServiceLog.h"
 
-#include <fstream>
+#include <spdlog/sinks/rotating_file_sink.h>
 
 #include "engine/io/Log.h"
 #include "engine/scene/Application.h"
@@ -14,13 +14,26 @@ bool ServiceLog::Append(const engine::Json& record) {
   engine::Json line = engine::Json::object();
   line["t"] = engine::Time::unscaledTime;
   for (auto& [k, v] : record.items()) line[k] = v;
-  std::ofstream out(path(), std::ios::app);
-  if (!out) {
-    if (!warned_) engine::log::Errorf("cannot write the service log {}", path());
+  const std::string text = line.dump();
+  try {
+    if (!sink_ || openPath_ != path()) {
+      sink_.reset();
+      sink_ = std::make_shared<spdlog::sinks::rotating_file_sink_st>(path(), kMaxBytes, kFilesKept);
+      sink_->set_pattern("%v");
+      openPath_ = path();
+    }
+    spdlog::details::log_msg msg(spdlog::source_loc{}, "", spdlog::level::info, text);
+    sink_->log(msg);
+    sink_->flush();
+  } catch (const std::exception& e) {
+    // A write error (full disk, file size limit) is reported, not swallowed; the sink is
+    // reopened on the next line.
+    if (!warned_) engine::log::Errorf("cannot write the service log {}: {}", path(), e.what());
     warned_ = true;
+    sink_.reset();
     return false;
   }
-  out << line.dump() << '\n';
+  warned_ = false;
   return true;
 }
 

@@ -145,3 +145,24 @@ TEST(CommandLine, ASecondCopyOnTheSameSaveFolderSaysSoAndWritesNothing) {
   EXPECT_NE(second.out.find("already running"), std::string::npos) << second.out;
   EXPECT_EQ(before, after);
 }
+
+TEST(CommandLine, AFileSizeLimitNeitherKillsTheGameNorPassesForASave) {
+  std::string save = TempDir("ulimit");
+  Result first = Turnstrike("--headless --frames 60 --save-dir " + save);
+  ASSERT_EQ(first.code, 0) << first.out;
+  // Files may grow to 36 KB (ulimit -f 72): the game opens its save, then the write-ahead
+  // log outgrows the limit within the stages. SIGXFSZ would end the game
+  // unless it is ignored; the writes then fail with EFBIG and are errors.
+  std::string cmd = "ulimit -f 72; SDL_AUDIODRIVER=dummy " + std::string(TURNSTRIKE_BIN) +
+                    " --autoplay --stages 1-3 --seed 3 --log-level trace --save-dir " + save + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_TRUE(p);
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int status = pclose(p);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed:\n" << out;
+  EXPECT_LE(WEXITSTATUS(status), 1) << out;  // 1: the bot lost the stage, which is no fault
+  EXPECT_NE(out.find("progress cannot be saved"), std::string::npos) << out;
+}
