@@ -59,8 +59,9 @@ std::string ExecutablePath(const char* argv0) {
 
 std::vector<std::string> DataDirCandidates(const std::string& exePath) {
   std::vector<std::string> out;
-  for (const auto& c : InstalledCandidates(exePath)) out.push_back(c.string());
+  // A developer's build plays the tree it was built from, even with an older copy installed.
   if (InBuildTree(exePath)) out.push_back(Normal(fs::path(TS_SOURCE_DIR) / "data").string());
+  for (const auto& c : InstalledCandidates(exePath)) out.push_back(c.string());
   return out;
 }
 
@@ -85,8 +86,8 @@ DataLocation FindDataDirs(const std::string& exePath, const std::string& dataDir
   for (const auto& r : loc.roots) loc.soundsFound = loc.soundsFound || HasSounds(fs::path(r) / "Sounds");
   if (!loc.soundsFound) {
     std::vector<fs::path> soundDirs;
-    for (const auto& c : InstalledCandidates(exePath)) soundDirs.push_back(c / "Sounds");
     if (dev) soundDirs.push_back(buildData / "Sounds");
+    for (const auto& c : InstalledCandidates(exePath)) soundDirs.push_back(c / "Sounds");
     for (const auto& s : soundDirs) {
       if (!HasSounds(s)) continue;
       loc.soundDir = s.string();

@@ -1,7 +1,8 @@
 #pragma once
-// Where the game's data is: installed beside the executable (<prefix>/share/turnstrike for
-// <prefix>/bin/turnstrike), the install prefix the build was configured for, or, for a
-// program run from its build tree, the source data/ with the generated sounds of the build.
+// Where the game's data is: for a program run from its build tree, the source data/ with the
+// generated sounds of the build; else installed beside the executable
+// (<prefix>/share/turnstrike for <prefix>/bin/turnstrike), then under the install prefix the
+// build was configured for.
 // The generated sounds go with the data wherever it is; a data folder without them (the
 // source data/ given with --data-dir) takes them from the first place that has them.
 #include <string>
