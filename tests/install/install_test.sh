@@ -26,6 +26,7 @@ done
 [ -z "$(find "$p/share/turnstrike" -name '*.py' -o -name '*.md')" ] || fail "designer scripts or notes installed as data"
 
 mkdir -p "$work/elsewhere" && cd "$work/elsewhere"
+touch "$work/installed.stamp"
 export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_STATE_HOME=$work/home/state
 out=$("$p/bin/turnstrike" --validate-data 2>&1); rc=$?
 echo "$out"
@@ -40,6 +41,9 @@ grep -qi "no sounds\|no clip\|missing clip" <<<"$out" && fail "sounds missing in
 [ -f "$XDG_DATA_HOME/turnstrike/settings.db" ] || fail "no save in \$XDG_DATA_HOME/turnstrike"
 [ -s "$XDG_STATE_HOME/turnstrike/turnstrike.log" ] || fail "no log in \$XDG_STATE_HOME/turnstrike"
 [ -e "$XDG_DATA_HOME/turnstrike/turnstrike.log" ] && fail "the log is beside the save"
+# The installed tree is read-only to the game (a system install is): nothing written there.
+written=$(find "$p" -newer "$work/installed.stamp" \( -type f -o -type d \) | head -5)
+[ -z "$written" ] || fail "the game wrote into its installed tree: $written"
 
 # No fonts installed: a clear error naming the missing face, not a game without text.
 printf '<?xml version="1.0"?>\n<fontconfig><dir>%s/no-fonts</dir><cachedir>%s/fc-cache</cachedir></fontconfig>\n' \
