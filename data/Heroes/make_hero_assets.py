@@ -245,12 +245,15 @@ for w in WEAPONS:
         write("Anim/%s/%s" % (w, s), clips[s])
 
 # The controller: every state is started by its trigger; swings and steps fall back to idle.
+# The three weapon poses are the idles of each weapon, for a hero shown outside a battle (the
+# lobby, the shop's preview), whose animator carries no weapon override.
+POSES = {"IdleGlove": "Gloves", "IdleSword": "Katana", "IdleHammer": "Hammer"}
 write("Anim/HeroController", {
     "name": "Hero",
     "default": "Idle",
     "states": [dict(name=s, clip=clip_path("Gloves", s), **({} if s in ("Idle", "Die") else {"next": "Idle"}))
-               for s in STATES],
-    "triggers": dict(zip(TRIGGERS, STATES)),
+               for s in STATES] + [dict(name=p, clip=clip_path(w, "Idle")) for p, w in POSES.items()],
+    "triggers": {**dict(zip(TRIGGERS, STATES)), **{p: p for p in POSES}},
 })
 for w in WEAPONS:
     write("Anim/" + w, {"controller": "Heroes/Anim/HeroController",

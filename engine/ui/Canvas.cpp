@@ -57,8 +57,10 @@ int Canvas::layerIndex() const { return SortingLayerIndex(sortingLayerName); }
 float Canvas::ScaleFactor() {
   float w = static_cast<float>(std::max(1, Input::screenWidth()));
   float h = static_cast<float>(std::max(1, Input::screenHeight()));
-  float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
-  return std::pow(2.f, lw + (lh - lw) * matchWidthOrHeight);
+  // The whole reference area always fits: the side with room to spare gets more canvas
+  // (taller phones more height, tablets and landscape windows more width), so anchored
+  // controls move apart instead of being cut off or pushed over each other.
+  return std::min(w / referenceResolution.x, h / referenceResolution.y);
 }
 
 Frame Canvas::ScreenFrame() {

@@ -1,7 +1,7 @@
 #pragma once
 // Canvases: roots of interface trees, drawn over the world in sorting order, and alpha groups.
-// Screen canvases lay out in units of a portrait reference resolution scaled to the window
-// (match between width and height as a phone game does); world canvases (hit-point bars,
+// Screen canvases lay out in units of a portrait reference resolution scaled to fit inside
+// the window (the long side gets the extra room); world canvases (hit-point bars,
 // damage numbers) sit at their object's projected position.
 #include <functional>
 #include <string>
@@ -39,9 +39,8 @@ class Canvas : public Component {
   int layerIndex() const;
   long sequence() const { return sequence_; }
 
-  // Reference resolution of every screen canvas and how it follows the window.
+  // Reference resolution of every screen canvas; the window shows at least all of it.
   static inline glm::vec2 referenceResolution{1080.f, 1920.f};
-  static inline float matchWidthOrHeight = 0.5f;
   // Pixels per reference unit for the current window.
   static float ScaleFactor();
   static Frame ScreenFrame();

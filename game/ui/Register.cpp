@@ -12,6 +12,7 @@
 #include "game/ui/UIHPBar.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITextDamage.h"
+#include "game/ui/HeroLobby.h"
 #include "game/ui/HomeManager.h"
 #include "game/ui/UIBattlePrepare.h"
 #include "game/ui/UIBonusGift.h"
@@ -47,6 +48,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<ObjectActiveFollow>("ObjectActiveFollow");
   ComponentRegistry::Register<SpriteTiledFollowScale>("SpriteTiledFollowScale");
   ComponentRegistry::Register<HomeManager>("HomeManager");
+  ComponentRegistry::Register<HeroLobby>("HeroLobby");
   ComponentRegistry::Register<UIBonusGift>("UIBonusGift");
   ComponentRegistry::Register<UIBattlePrepare>("UIBattlePrepare");
   ComponentRegistry::Register<UIChosePowerUp>("UIChosePowerUp");

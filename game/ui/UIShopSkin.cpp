@@ -1,5 +1,8 @@
 #include "game/ui/UIShopSkin.h"
 
+#include "game/ui/HeroLobby.h"
+#include "game/ui/HeroLook.h"
+
 #include <map>
 #include <set>
 #include <type_traits>
@@ -141,26 +144,6 @@ void ElementShop::SetlayoutChose(bool isActive) {
 
 // ---- screen ----
 
-namespace {
-// The hero model without its behaviour: only what draws and poses it, so the preview never
-// acts as a second hero in the battle's scene.
-engine::Json LookOnly(const engine::Json& node) {
-  static const std::set<std::string> keep = {"MeshRenderer", "Animator", "BlobShadow"};
-  engine::Json out = node;
-  if (out.contains("components")) {
-    engine::Json comps = engine::Json::array();
-    for (const auto& c : out["components"])
-      if (keep.count(c.value("type", ""))) comps.push_back(c);
-    out["components"] = comps;
-  }
-  if (out.contains("children")) {
-    engine::Json kids = engine::Json::array();
-    for (const auto& c : out["children"]) kids.push_back(LookOnly(c));
-    out["children"] = kids;
-  }
-  return out;
-}
-}  // namespace
 
 void UIShopSkin::ReadFields(const engine::Fields& f) {
   BaseUI::ReadFields(f);
@@ -186,6 +169,7 @@ void UIShopSkin::OnEnable() {
 
 void UIShopSkin::OnDestroy() {
   if (preview) engine::GameObject::Destroy(preview.get());
+  HeroLobby::SetShown(true);  // dressed again in what may have just been equipped
 }
 
 void UIShopSkin::Init() {
@@ -198,19 +182,11 @@ void UIShopSkin::Init() {
 }
 
 void UIShopSkin::BuildPreview() {
-  // The preview hero stands in the world, in front of the camera, where the screen's
-  // top window leaves the view open.
-  std::string path;
-  const auto& heroes = GameData::staticData().dataHeroes;
-  if (heroes.size() > 1) path = heroes[1].model;
-  engine::GameObject* root = nullptr;
-  if (!path.empty() && engine::Prefab::Exists(path)) root = engine::Prefab::InstantiateJson(LookOnly(*engine::Prefab::Load(path)), nullptr, path);
-  if (!root) {
-    root = engine::GameObject::Create("ShopPreview");
-    engine::log::Warnf("shop preview: no hero model '{}'", path);
-  }
-  root->SetName("ShopPreview");
+  HeroLook look = HeroLook::Build("ShopPreview");
+  engine::GameObject* root = look.root;
   preview = root;
+  // The preview hero stands in the world, in front of the camera, where the screen's top
+  // window leaves the view open.
   if (auto* cam = engine::render::Camera::main()) {
     engine::Transform* ct = cam->transform();
     root->transform()->SetPosition(ct->position() + ct->forward() * 6.f + ct->up() * 1.2f - glm::vec3(0, 1.f, 0));
@@ -218,23 +194,14 @@ void UIShopSkin::BuildPreview() {
     back.y = 0.f;
     if (glm::length(back) > 1e-3f) root->transform()->SetForward(glm::normalize(back));
   }
-  // The model's own attachment points (the names the hero uses), else empty ones.
-  auto point = [root](const char* n) {
-    static const std::map<std::string, std::string> modelNames = {
-        {"parentGloveL", "GlovePointL"}, {"parentGloveR", "GlovePointR"}, {"parentSword", "SwordPoint"},
-        {"parentHammer", "HammerPoint"}};
-    engine::Transform* t = root->transform()->FindDeep(n);
-    if (!t) t = root->transform()->FindDeep(modelNames.at(n));
-    if (!t) t = engine::GameObject::Create(n, root->transform())->transform();
-    return t;
-  };
-  parentGloveL = point("parentGloveL");
-  parentGloveR = point("parentGloveR");
-  parentSword = point("parentSword");
-  parentHammer = point("parentHammer");
-  if (auto* t = root->transform()->FindDeep("skinHero")) skinHero = t->gameObject();
-  else if (auto* torso = root->transform()->FindDeep("Torso")) skinHero = torso->gameObject();
-  aniShopController = root->GetComponentInChildren<engine::Animator>(true);
+  parentGloveL = look.gloveL;
+  parentGloveR = look.gloveR;
+  parentSword = look.sword;
+  parentHammer = look.hammer;
+  skinHero = look.body;
+  aniShopController = look.animator;
+  // One hero on show at a time: the lobby's steps aside while the shop is open.
+  HeroLobby::SetShown(false);
 }
 
 void UIShopSkin::ClickBtClose() { BaseUI::Close(); }
@@ -334,13 +301,7 @@ void UIShopSkin::SetAnimHero(int id) {
 }
 
 void UIShopSkin::Attach(engine::Transform* point, const std::string& model, bool isOpen) {
-  if (!point) return;
-  point->gameObject()->SetActive(isOpen);
-  if (!isOpen) return;
-  if (point->childCount() > 0) engine::GameObject::Destroy(point->GetChild(0)->gameObject());
-  if (model.empty() || !engine::Prefab::Exists(model)) return;
-  engine::GameObject* copy = engine::Prefab::Instantiate(model, point);
-  copy->transform()->localPosition = glm::vec3(0.f);
+  HeroLook::Attach(point, model, isOpen);
 }
 
 void UIShopSkin::SetWeaponGlove(const std::string& objNew, bool isOpen) {

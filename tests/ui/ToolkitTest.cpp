@@ -54,10 +54,24 @@ TEST_F(Toolkit, RectsFollowAnchorsPivotAndScaleFromTheReferenceResolution) {
   EXPECT_EQ(half.min, glm::vec2(540 - 100, 960 - 100));
   EXPECT_EQ(half.size(), glm::vec2(200, 200));
 
-  // A wider window keeps the reference height partly (match 0.5) and the corner pinned.
-  Input::SetScreenSize(1080, 960);
-  Rect px = UISystem::Instance().DisplayList().front().pixels;
-  EXPECT_NEAR(px.max.x, 1080 - 20 * Canvas::ScaleFactor(), 1e-3);
+  // Other window shapes: the whole reference area fits, the extra room goes to the long side
+  // and the corner stays pinned to its edge.
+  struct Shape {
+    int w, h;
+    float scale;
+  };
+  for (Shape s : {Shape{1080, 960, 0.5f}, Shape{540, 1170, 0.5f}, Shape{768, 1024, 1024.f / 1920.f},
+                  Shape{1280, 720, 0.375f}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    Input::SetScreenSize(s.w, s.h);
+    EXPECT_FLOAT_EQ(Canvas::ScaleFactor(), s.scale);
+    glm::vec2 units = glm::vec2(s.w, s.h) / Canvas::ScaleFactor();
+    EXPECT_GE(units.x, 1080.f - 1e-2f);
+    EXPECT_GE(units.y, 1920.f - 1e-2f);
+    Rect px = UISystem::Instance().DisplayList().front().pixels;
+    EXPECT_NEAR(px.max.x, s.w - 20 * Canvas::ScaleFactor(), 1e-3);
+    EXPECT_NEAR(px.min.y, 20 * Canvas::ScaleFactor(), 1e-3);  // window pixels count up from the bottom
+  }
 }
 
 TEST_F(Toolkit, PressGoesToTheTopmostTargetOfTheHighestCanvas) {
