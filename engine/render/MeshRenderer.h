@@ -30,6 +30,9 @@ class MeshRenderer : public Component {
   bool visible = true;
   // Cosmetic white-out of a hit (0..1), set by HitFlash; not part of the material.
   float flash = 0.f;
+  // Cosmetic see-through (0..1) multiplying the material's alpha: what stands between the
+  // camera and the fight is faded by OcclusionFade.
+  float fade = 1.f;
 
   // Unity-style access: material() is this renderer's own copy (made on first call from the
   // shared one), sharedMaterial() is what it draws with.

@@ -1,5 +1,7 @@
 #include "engine/render/Register.h"
 
+#include "engine/render/OcclusionFade.h"
+
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
@@ -14,6 +16,7 @@ void RegisterComponents() {
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<BlobShadow>("BlobShadow");
+  ComponentRegistry::Register<OcclusionFade>("OcclusionFade");
   ComponentRegistry::Register<ParticleBurst>("ParticleBurst");
   ComponentRegistry::Register<Flash>("Flash");
   ComponentRegistry::Register<HitFlash>("HitFlash");

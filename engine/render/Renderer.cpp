@@ -255,7 +255,8 @@ Renderer::Renderer(bool gl) {
   uiVao(g->uiVao2, g->uiVbo2, 2, sizeof(Draw2D::Vertex));
   uiVao(g->uiVao3, g->uiVbo3, 3, sizeof(WorldVertex));
   glBindVertexArray(0);
-  g->opaque.resize(g->meshes.size());
+  // Each mesh twice: as modelled, then mirrored (a negative scale turns its faces inside out).
+  g->opaque.resize(g->meshes.size() * 2);
   gl_ = std::move(g);
   Resize(width_, height_);
   GLenum err = glGetError();
@@ -379,7 +380,7 @@ void Renderer::Render() {
     glm::mat4 m = r->ShapeMatrix();
     std::copy(glm::value_ptr(m), glm::value_ptr(m) + 16, in.m);
     Color c = mat.color(), e = mat.emission();
-    in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
+    in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a * r->fade;
     in.emission[0] = e.r, in.emission[1] = e.g, in.emission[2] = e.b, in.emission[3] = 0.f;
     in.params[0] = r->flash, in.params[1] = mat.unlit ? 1.f : 0.f, in.params[2] = in.params[3] = 0.f;
     int mesh = static_cast<int>(r->mesh);
@@ -388,10 +389,10 @@ void Renderer::Render() {
       float steps = std::round((std::abs(r->size.y) / dia - 1.f) * 10.f);
       mesh = kBaseMeshes + static_cast<int>(std::clamp(steps, 0.f, float(kCapsuleSteps - 1)));
     }
-    if (mat.IsTransparent())
+    if (mat.IsTransparent() || r->fade < 0.999f)
       g.transparent.push_back({glm::dot(glm::vec3(m[3]) - camPos, camFwd), mesh, in});
     else
-      g.opaque[static_cast<size_t>(mesh)].push_back(in);
+      g.opaque[static_cast<size_t>(mesh) + (glm::determinant(glm::mat3(m)) < 0.f ? g.meshes.size() : 0)].push_back(in);
     ++stats_.meshes;
   }
 
@@ -417,9 +418,22 @@ void Renderer::Render() {
   for (auto& t : g.transparent) g.scratch.push_back(t.inst);
   Upload(g.instanceVbo, g.scratch, g.instanceCap);
   size_t at = 0;
+  const size_t meshCount = g.meshes.size();
   for (size_t k = 0; k < g.opaque.size(); ++k) {
     if (g.opaque[k].empty()) continue;
-    GpuMesh& mesh = g.Mesh(static_cast<int>(k));
+    const int index = static_cast<int>(k % meshCount);
+    // Closed solids show only their outside: back faces are skipped (half the fragments of a
+    // crowd). Flat shapes (grounds, zones, quads) may be seen from either side.
+    const bool closed = index < static_cast<int>(PrimitiveType::Plane) || index >= kBaseMeshes;
+    if (closed) {
+      // The view turns +Z forward (a mirror), so a face wound counter-clockwise from outside
+      // reaches the screen clockwise; a mirrored instance turns it back.
+      glEnable(GL_CULL_FACE);
+      glFrontFace(k >= meshCount ? GL_CCW : GL_CW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    GpuMesh& mesh = g.Mesh(index);
     glBindVertexArray(mesh.vao);
     SetInstanceAttribs(g.instanceVbo, at * sizeof(Instance));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -427,6 +441,8 @@ void Renderer::Render() {
     at += g.opaque[k].size();
     ++stats_.drawCalls;
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
 
   // ---- effects geometry (CPU-built camera-facing quads) ----
   g.shadows.clear();

@@ -1,5 +1,7 @@
 #include "game/battle/CameraController.h"
 
+#include "engine/render/OcclusionFade.h"
+
 #include <algorithm>
 
 #include "engine/io/Random.h"
@@ -91,8 +93,25 @@ void CameraController::MoveCamera(float) {
   t->LookAt(target);
 }
 
+// The hero and its target stay readable: boxes and pillars in the way, and the hero's own body
+// in front of its target, fade while they cover them.
+void CameraController::KeepFightInView() {
+  auto* fade = GetComponent<engine::render::OcclusionFade>();
+  if (!fade) return;
+  if (!PairSet()) {
+    fade->SetFocus({});
+    return;
+  }
+  engine::GameObject* hero = transPlayer->gameObject();
+  engine::GameObject* target = transTarget->gameObject();
+  fade->SetFocus({{transPlayer->position() + glm::vec3(0.f, 1.f, 0.f), hero},
+                  {transTarget->position() + glm::vec3(0.f, 0.8f, 0.f), target}});
+  fade->SetUnits({engine::Ref<engine::GameObject>(hero)});
+}
+
 void CameraController::LateUpdate() {
   MoveCamera(0.f);
+  KeepFightInView();
   if (shakeDuration > 0.f) {
     transform()->SetPosition(ClampPosition(originalPos + engine::Random::insideUnitSphere() * shakeAmount));
     shakeDuration -= engine::Time::deltaTime * decreaseFactor;

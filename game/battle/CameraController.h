@@ -41,6 +41,7 @@ class CameraController : public engine::Component {
   void ReadFields(const engine::Fields& f) override;
   void Start() override;
   void LateUpdate() override;
+  void KeepFightInView();
 
  private:
   bool PairSet() const;

@@ -13,6 +13,7 @@
 #include "engine/render/Effects.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OcclusionFade.h"
 #include "engine/render/Register.h"
 #include "engine/render/Sky.h"
 #include "engine/render/Window.h"
@@ -405,3 +406,72 @@ TEST_F(RenderTest, WorldWidgetsStackByBandThenDistanceThenOrder) {
 }
 
 }  // namespace
+
+// Solids show their outside only, mirrored ones too: a box scaled by -1 on one axis looks
+// like the plain box (a wrongly culled one would show its far faces, shaded otherwise).
+TEST_F(RenderTest, BackFacesAreCulledAndMirroredSolidsStillShowTheirOutside) {
+  GameObject* cam = GameObject::Create("Cam");
+  auto* c = cam->AddComponent<Camera>();
+  c->orthographic = true;
+  c->orthographicSize = 3.f;
+  cam->transform()->SetPosition({0, 4, -6});
+  cam->transform()->LookAt({0, 0, 0});
+  GameObject* box = GameObject::Create("Box");
+  auto* mr = box->AddComponent<MeshRenderer>();
+  mr->mesh = PrimitiveType::Box;
+  mr->SetColor({0.8f, 0.8f, 0.8f, 1.f});
+  box->transform()->SetEulerAngles({0, 30, 0});
+  Frame();
+  Rgb top = AtWorld({0, 0.5f, 0}), front = AtWorld({0.15f, 0.f, -0.3f});
+  for (glm::vec3 mirror : {glm::vec3(-1, 1, 1), glm::vec3(1, 1, -1), glm::vec3(1, -1, 1)}) {
+    box->transform()->localScale = mirror;
+    Frame();
+    Rgb t = AtWorld({0, 0.5f, 0}), f = AtWorld({0.15f, 0.f, -0.3f});
+    EXPECT_NEAR(t.r, top.r, 6) << mirror.x << mirror.y << mirror.z;
+    EXPECT_NEAR(f.r, front.r, 6) << mirror.x << mirror.y << mirror.z;
+  }
+}
+
+// An arena piece between the camera and a point the game wants seen fades while it covers
+// the point, and comes back once the point is no longer asked for.
+TEST_F(RenderTest, CoverBetweenCameraAndFocusFadesAndReturns) {
+  GameObject* cam = GameObject::Create("Cam");
+  auto* c = cam->AddComponent<Camera>();
+  c->orthographic = true;
+  c->orthographicSize = 3.f;
+  cam->transform()->SetPosition({0, 2, -8});
+  cam->transform()->LookAt({0, 0.5f, 0});
+  auto* fade = cam->AddComponent<OcclusionFade>();
+  GameObject* target = GameObject::Create("Target");
+  auto* tr = target->AddComponent<MeshRenderer>();
+  tr->mesh = PrimitiveType::Sphere;
+  tr->SetColor({0.9f, 0.1f, 0.1f, 1.f});
+  target->transform()->SetPosition({0, 0.5f, 0});
+  GameObject* wall = GameObject::Create("Wall");
+  wall->tag = "Map";
+  auto* wr = wall->AddComponent<MeshRenderer>();
+  wr->mesh = PrimitiveType::Box;
+  wr->size = {2.f, 3.f, 0.5f};
+  wr->SetColor({0.1f, 0.2f, 0.9f, 1.f});
+  wall->transform()->SetPosition({0, 0.5f, -3});
+  GameObject* aside = GameObject::Create("Aside");
+  aside->tag = "Map";
+  auto* ar = aside->AddComponent<MeshRenderer>();
+  ar->mesh = PrimitiveType::Box;
+  aside->transform()->SetPosition({2.5f, 0.5f, -3});
+  Frame();
+  Rgb hidden = AtWorld({0, 0.5f, 0});
+  EXPECT_GT(hidden.b, hidden.r + 60) << "the wall hides the target";
+  fade->SetFocus({{glm::vec3(0, 0.5f, 0), target}});
+  for (int i = 0; i < 30; ++i) Frame();
+  Rgb seen = AtWorld({0, 0.5f, 0});
+  EXPECT_GT(seen.r, seen.b) << "the target shows through the faded wall";
+  EXPECT_FLOAT_EQ(wr->fade, fade->alpha);
+  EXPECT_FLOAT_EQ(ar->fade, 1.f) << "a box that covers nothing stays";
+  EXPECT_FLOAT_EQ(tr->fade, 1.f) << "untagged objects are not arena cover";
+  fade->SetFocus({});
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FLOAT_EQ(wr->fade, 1.f);
+  Rgb back = AtWorld({0, 0.5f, 0});
+  EXPECT_GT(back.b, back.r + 60);
+}

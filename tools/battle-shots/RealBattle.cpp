@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
   std::vector<float> seconds = {4.f, 7.f, 10.f};
   int play = 0;
   bool windowed = false;
+  int width = 540, height = 960;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) {
@@ -175,8 +176,14 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--window") {
       windowed = true;
+    } else if (a == "--size" && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 64 || height < 64 || width > 4096 ||
+          height > 4096) {
+        std::fprintf(stderr, "--size expects WxH, e.g. 540x1170\n");
+        return 2;
+      }
     } else {
-      std::fprintf(stderr, "usage: battle-shots-real --out DIR [--seconds 4,7,10] [--play N [--window]]\n");
+      std::fprintf(stderr, "usage: battle-shots-real --out DIR [--size WxH] [--seconds 4,7,10] [--play N [--window]]\n");
       return a == "--help" ? 0 : 2;
     }
   }
@@ -199,6 +206,8 @@ int main(int argc, char** argv) {
   engine::render::WindowOptions wo;
   wo.headless = !windowed;
   wo.samples = 4;
+  wo.width = width;
+  wo.height = height;
   if (!window.Create(wo)) {
     std::fprintf(stderr, "battle-shots-real: no %s\n", windowed ? "window" : "offscreen GL");
     return 1;
