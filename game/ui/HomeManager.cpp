@@ -73,6 +73,7 @@ void HomeManager::Awake() {
   btPasue = bt("btPasue");
   btOpenPowewrup = bt("btOpenPowewrup");
   txtIngameLevel = txt("txtIngameLevel");
+  if (auto* go = obj("txtPowerUps")) txtPowerUps = go->GetComponent<Text>();
   uiHeroHPBar = uibind::Get<UIHPBar>(this, "uiHeroHPBar");
   objTutAttack = obj("objTutAttack");
   objTutMove = obj("objTutMove");
@@ -120,6 +121,11 @@ void HomeManager::Start() {
   });
   EventDispatcher::Instance()->RegisterListener(
       EventID::UPDATEGOLD, EventListener(this, "UpdateUIGold", [this](engine::Component* s, const void* p) { UpdateUIGold(s, p); }));
+  // The heal is spent at once; the other five stay for the battle and are shown.
+  for (EventID id : {EventID::GET_POWERUP_ATK, EventID::GET_POWERUP_SPEED, EventID::GET_POWERUP_CRIT,
+                     EventID::GET_POWERUP_DASH, EventID::GET_POWERUP_HPMAX})
+    EventDispatcher::Instance()->RegisterListener(
+        id, EventListener(this, "ShowPowerUpTaken", [this, id](engine::Component*, const void*) { ShowPowerUpTaken(id); }));
   ActiveLobby(true);
   GameData::CheckStatusMission();
 }
@@ -140,6 +146,22 @@ void HomeManager::Update() { ShowTimeBonus(); }
 void HomeManager::PlayGame() {
   ActiveLobby(false);
   if (auto* gp = GamePlayController::Instance()) gp->GameStart();
+}
+
+void HomeManager::ShowPowerUpTaken(EventID id) {
+  ++powerUpsTaken_[id];
+  if (!txtPowerUps) return;
+  static const std::pair<EventID, const char*> kNames[] = {
+      {EventID::GET_POWERUP_ATK, "ATK"},   {EventID::GET_POWERUP_SPEED, "SPEED"}, {EventID::GET_POWERUP_CRIT, "CRIT"},
+      {EventID::GET_POWERUP_DASH, "DASH"}, {EventID::GET_POWERUP_HPMAX, "MAX HP"}};
+  std::string line;
+  for (auto [e, name] : kNames) {
+    auto it = powerUpsTaken_.find(e);
+    if (it == powerUpsTaken_.end()) continue;
+    line += (line.empty() ? "+" : "   +") + std::string(name);
+    if (it->second > 1) line += " x" + std::to_string(it->second);
+  }
+  txtPowerUps->text = line;
 }
 
 void HomeManager::ShowStage(int level) {

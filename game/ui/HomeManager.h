@@ -1,10 +1,12 @@
 #pragma once
+#include <map>
 // The game scene's always-present interface: the lobby (gold, stage, the four upgrade rows,
 // the timed gift, the buttons to settings, missions, shop and the weapon choice) and the
 // in-battle layout (stage label, pause, power-up button, the hero's bar, tutorial hints).
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/core/EventID.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -34,6 +36,8 @@ class HomeManager : public engine::Component {
   engine::GameObject* objIngame = nullptr;
   engine::ui::Button *btPasue = nullptr, *btOpenPowewrup = nullptr;
   engine::ui::Text* txtIngameLevel = nullptr;
+  // The power-ups taken this battle ("ATK x2  SPEED"), under the stage label; optional.
+  engine::ui::Text* txtPowerUps = nullptr;
   UIHPBar* uiHeroHPBar = nullptr;
   engine::GameObject *objTutAttack = nullptr, *objTutMove = nullptr, *objTutStartGame = nullptr, *objTutAll = nullptr;
   engine::ui::Image* imgTutOver = nullptr;
@@ -54,6 +58,8 @@ class HomeManager : public engine::Component {
 
   void PlayGame();
   void ShowStage(int level);
+  // Counts a power-up taken (the bus's GET_POWERUP_* events) and shows what is active.
+  void ShowPowerUpTaken(EventID id);
   void ShowNoticeMission(bool isShow);
   void ShowInGamePowerUP();
   void ActiveLobby(bool isTrue);
@@ -83,6 +89,7 @@ class HomeManager : public engine::Component {
   void ClickBtDevelop();
 
  private:
+  std::map<EventID, int> powerUpsTaken_;
   void SetAttention(engine::ui::Button* bt, bool on);
   static void RestartFx(engine::GameObject* fx);
   // A row at its track's cap shows "MAX" instead of a price, neither icon, and takes no taps.

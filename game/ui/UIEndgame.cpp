@@ -149,6 +149,8 @@ void UIEndgame::ShowGoldBonus(float gold, bool) {
   paid_ = true;
   GameData::userData.gold += gold;
   EventDispatcherExtension::PostEvent(this, EventID::UPDATEGOLD);
+  // The player sees what was paid before the screen closes, whichever button paid it.
+  if (auto* ui = UIManager::Instance()) ui->ShowToastMessage("+" + NumberText(gold) + " GOLD");
   // Saved now, so closing or killing the game never loses a battle's reward.
   GameData::SaveDataUser();
   engine::Ref<UIEndgame> self(this);
