@@ -77,16 +77,22 @@ void Stop(BattleReplay& replay) {
 // The viewer: P pauses, Space steps one frame while paused, Right and Left double or halve
 // the speed (0.25x to 8x), Up restarts, Escape or closing the window ends.
 int RunWindowed(const Options& opt, const engine::replay::ReplayData& data) {
-  auto replay = std::make_unique<BattleReplay>();
-  auto save = std::make_unique<TempSave>();
-  if (!Start(opt, data, *replay, *save)) return 1;
+  // The window takes the recorded screen size, so what is drawn is laid out as it was played.
   engine::render::Window window;
   engine::render::WindowOptions wo;
   wo.headless = false;
   wo.gl = true;
+  wo.width = data.header["start"]["screen"][0].get<int>();
+  wo.height = data.header["start"]["screen"][1].get<int>();
+  wo.title = "Turnstrike replay";
   if (!window.Create(wo)) {
     std::fprintf(stderr, "turnstrike: cannot open a window (see the log)\n");
-    Stop(*replay);
+    return 1;
+  }
+  auto replay = std::make_unique<BattleReplay>();
+  auto save = std::make_unique<TempSave>();
+  if (!Start(opt, data, *replay, *save)) {
+    window.Destroy();
     return 1;
   }
   const float frameTime = data.header["frameTime"].get<float>();

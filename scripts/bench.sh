@@ -41,6 +41,7 @@ for b in "$bin"/bench_*; do
     bench_telemetry) "${pin[@]}" "$b" ;;
     bench_startup) xvfb "${pin[@]}" "$b" "$reps" ;;
     bench_ui) "${pin[@]}" "$b" ;;
+    bench_replay) "${pin[@]}" "$b" "$reps" ;;
     *) "${pin[@]}" "$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true ;;
   esac
   echo

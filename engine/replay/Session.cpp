@@ -203,7 +203,8 @@ void FramePlayer::BeginInsideFrame() {
   ApplyTime(s.at("time"));
   const auto& r = s.at("random");
   Random::setState({r.at(0).get<uint32_t>(), r.at(1).get<uint32_t>(), r.at(2).get<uint32_t>(), r.at(3).get<uint32_t>()});
-  Input::SetScreenSize(s.at("screen").at(0).get<int>(), s.at("screen").at(1).get<int>());
+  screen_ = {s.at("screen").at(0).get<int>(), s.at("screen").at(1).get<int>()};
+  Input::SetScreenSize(screen_.first, screen_.second);
   const auto& held = s.at("held");
   Input::SetHeldState({held.at("down").get<bool>(), {held.at("x").get<float>(), held.at("y").get<float>()},
                        held.at("keys").get<unsigned>()});
@@ -248,7 +249,9 @@ bool FramePlayer::Step() {
     else eng.SendApplicationPause(e.value);
   }
   delivering_ = false;
-  if (f.screen) Input::SetScreenSize(f.screen->first, f.screen->second);
+  // The recorded size holds whatever the window does meanwhile (a viewer's own resizes).
+  if (f.screen) screen_ = *f.screen;
+  Input::SetScreenSize(screen_.first, screen_.second);
   for (const auto& p : f.pointers) Input::PushPointer(p);
   for (const auto& k : f.keys) Input::PushKey(k);
   for (const auto& t : f.text) Input::PushText(t);

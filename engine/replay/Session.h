@@ -99,6 +99,7 @@ class FramePlayer {
   size_t slot_ = 0;         // its entry in data_.frames
   uint64_t slotStart_ = 0;  // frame index of that entry's first repeat
   bool delivering_ = false;
+  std::pair<int, int> screen_{0, 0};
   PlayResult result_;
 };
 
