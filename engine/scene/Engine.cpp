@@ -168,16 +168,21 @@ void Engine::EachComponent(const char* what, F&& hook) {
 
 void Engine::ModalFrame(float unscaledDelta) {
   Component* c = modal_.get();
+  if (!modalRan_) Input::BeginModal();
+  modalRan_ = true;
+  inModalFrame_ = true;
   Input::BeginFrame();
   if (observer_) observer_->FrameInput(unscaledDelta);
-  for (auto* s : systems_) s->BeginFrame();
+  // Network deliveries still arrive; the interface system sees the flag and routes nothing.
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
   const float savedDelta = Time::deltaTime;
   Time::deltaTime = 0.f;
   Time::unscaledDeltaTime = unscaledDelta;
   SafeCall(c, "Update", [&] { c->Update(); });
   if (modal_) SafeCall(c, "LateUpdate", [&] { c->LateUpdate(); });
-  for (auto* s : systems_) s->Render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   Time::deltaTime = savedDelta;
+  inModalFrame_ = false;
 }
 
 void Engine::Tick(float unscaledDelta) {
@@ -193,6 +198,10 @@ void Engine::Tick(float unscaledDelta) {
   Time::deltaTime = std::min(unscaledDelta, Time::maximumDeltaTime) * Time::timeScale;
   Time::time += Time::deltaTime;
 
+  if (modalRan_) {
+    modalRan_ = false;
+    Input::EndModal();
+  }
   Input::BeginFrame();
   if (observer_) observer_->FrameInput(unscaledDelta);
   // By index: a system may be added while they run (the first collider or animator made
@@ -365,6 +374,7 @@ void Engine::Reset() {
   Tweens::Clear();
   sceneListeners_.clear();
   modal_.reset();
+  modalRan_ = inModalFrame_ = false;
   pendingScene_.clear();
   pendingOp_.reset();
   activeScene_.clear();

@@ -102,11 +102,15 @@ class Engine {
   // Destroys every object (end of the program, or between tests).
   void Reset();
 
-  // While set, a frame runs only this component (and the systems' input, network and render
-  // hooks): no game or interface time passes and nothing else updates, as a phone freezes the
-  // game under a full-screen ad.
+  // While set, a frame runs only this component (and the systems' network and render hooks):
+  // no game or interface time passes and nothing else updates, as a phone freezes the game
+  // under a full-screen ad. The modal owns all input: the interface below sees no press or
+  // release, and what was held when it opened or pressed on it is cancelled for the world
+  // below once it closes (Input::BeginModal / EndModal).
   void SetModal(Component* c) { modal_ = c; }
   Component* modal() const { return modal_.get(); }
+  // True inside a frame that runs only the modal (systems' BeginFrame and Render see it).
+  bool inModalFrame() const { return inModalFrame_; }
 
   Routines& routines() { return routines_; }
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -232,6 +236,8 @@ class Engine {
   bool suspended_ = false;
   Ref<Component> modal_;
   FrameObserver* observer_ = nullptr;
+  bool modalRan_ = false;      // the last frame ran only the modal
+  bool inModalFrame_ = false;
   void ModalFrame(float unscaledDelta);
 };
 

@@ -1,5 +1,7 @@
 #include "engine/scene/Input.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Input::PushPointer(const PointerEvent& e) { queuedPointers_.push_back(e); }
@@ -22,7 +24,25 @@ void Input::BeginFrame() {
   queuedKeys_.clear();
   frameText_.swap(queuedText_);
   queuedText_.clear();
+  if (cancelPending_) {
+    // Ahead of this frame's own events: a press that arrives now is a new one and stands.
+    cancelPending_ = false;
+    std::vector<PointerEvent> cancels;
+    for (int id : modalPointers_) cancels.push_back({PointerPhase::Cancel, position_, id});
+    framePointers_.insert(framePointers_.begin(), cancels.begin(), cancels.end());
+    std::vector<KeyEvent> releases;
+    for (unsigned k = 0; k < 32; ++k)
+      if ((modalKeys_ >> k) & 1u) releases.push_back({static_cast<Key>(k), false});
+    frameKeys_.insert(frameKeys_.begin(), releases.begin(), releases.end());
+    held_ &= ~modalKeys_;
+    modalPointers_.clear();
+    modalKeys_ = 0;
+  }
   for (auto& e : framePointers_) {
+    if (e.phase == PointerPhase::Cancel) continue;
+    auto it = std::find(downIds_.begin(), downIds_.end(), e.pointerId);
+    if (e.phase == PointerPhase::Down && it == downIds_.end()) downIds_.push_back(e.pointerId);
+    if (e.phase == PointerPhase::Up && it != downIds_.end()) downIds_.erase(it);
     if (e.pointerId != 0) continue;  // other fingers do not move the pointer
     position_ = e.position;
     if (e.phase == PointerPhase::Down) down_ = true;
@@ -43,6 +63,24 @@ void Input::Reset() {
   frameText_.clear();
   down_ = false;
   held_ = 0;
+  downIds_.clear();
+  modalPointers_.clear();
+  modalKeys_ = 0;
+  cancelPending_ = false;
+}
+
+void Input::BeginModal() {
+  modalPointers_ = downIds_;
+  modalKeys_ = held_;
+}
+
+void Input::EndModal() {
+  // Presses made on the modal and still held are cancelled too: their release must not reach
+  // the world below as a click.
+  for (int id : downIds_)
+    if (std::find(modalPointers_.begin(), modalPointers_.end(), id) == modalPointers_.end()) modalPointers_.push_back(id);
+  modalKeys_ |= held_;
+  cancelPending_ = true;
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-enum class PointerPhase { Down, Drag, Up };
+// Cancel ends a press without a release: whatever the press was doing (a button held, a
+// gesture) is dropped, nothing clicks. The engine sends it when a modal took the input.
+enum class PointerPhase { Down, Drag, Up, Cancel };
 
 struct PointerEvent {
   PointerPhase phase;
@@ -77,11 +79,22 @@ class Input {
   static void BeginFrame();
   static void Reset();
 
+  // Input ownership of a modal (a full-screen ad): what the world below held when the modal
+  // took over, and what was pressed while it ran, is cancelled at the start of the first
+  // frame after it (a Cancel per pointer, a release per key, ahead of that frame's events),
+  // so nothing below sees a press, release or hold that belonged to the modal.
+  static void BeginModal();
+  static void EndModal();
+
  private:
   static inline std::vector<PointerEvent> queuedPointers_, framePointers_;
   static inline std::vector<KeyEvent> queuedKeys_, frameKeys_;
   static inline std::vector<std::string> queuedText_, frameText_;
   static inline bool down_ = false;
+  static inline std::vector<int> downIds_;           // pointers pressed and not yet released
+  static inline std::vector<int> modalPointers_;     // to cancel after a modal
+  static inline unsigned modalKeys_ = 0;
+  static inline bool cancelPending_ = false;
   static inline glm::vec2 position_{0.f};
   static inline unsigned held_ = 0;
   static inline int width_ = 540, height_ = 960;

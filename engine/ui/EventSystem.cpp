@@ -87,6 +87,9 @@ bool UISystem::IsPointerOverUI(int pointerId) const {
 }
 
 void UISystem::BeginFrame() {
+  // A modal (a full-screen ad) owns the input: nothing of the interface below it is pressed,
+  // released or typed into. What it held is cancelled when the modal ends (Input::EndModal).
+  if (Engine::Instance().inModalFrame()) return;
   for (const PointerEvent& e : Input::pointerEvents()) Dispatch(e);
   // Typing goes to the focused entry field, if any.
   for (const std::string& t : Input::textEvents()) {
@@ -98,8 +101,10 @@ void UISystem::BeginFrame() {
 void UISystem::Dispatch(const PointerEvent& e) {
   PointerState& st = pointers_[e.pointerId];
   PointerEventData& d = st.data;
-  d.delta = e.position - d.position;
-  d.position = e.position;
+  if (e.phase != PointerPhase::Cancel) {  // a cancel says nothing of where the pointer is
+    d.delta = e.position - d.position;
+    d.position = e.position;
+  }
   d.pointerId = e.pointerId;
   switch (e.phase) {
     case PointerPhase::Down: {
@@ -110,6 +115,10 @@ void UISystem::Dispatch(const PointerEvent& e) {
       st.overUI = hit != nullptr;
       st.press = HandlerOf<IPointerDownHandler>(hit);
       st.click = HandlerOf<IPointerClickHandler>(hit);
+      // A control clicks only for a press that began on it while it could be used: a
+      // finger already down (or pressed on a greyed button) never clicks it on release.
+      if (GameObject* c = st.click.get())
+        if (auto* sel = c->GetComponent<Selectable>(); sel && !sel->IsInteractable()) st.click.reset();
       st.drag = HandlerOf<IDragHandler>(hit);
       d.pointerPress = st.press.get();
       Execute<IPointerDownHandler>(st.press.get(), [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
@@ -125,9 +134,11 @@ void UISystem::Dispatch(const PointerEvent& e) {
       }
       break;
     }
-    case PointerPhase::Up: {
+    case PointerPhase::Up:
+    case PointerPhase::Cancel: {
+      const bool cancelled = e.phase == PointerPhase::Cancel;
       Execute<IPointerUpHandler>(st.press.get(), [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
-      GameObject* hit = Raycast(e.position);
+      GameObject* hit = cancelled ? nullptr : Raycast(e.position);
       GameObject* clickNow = HandlerOf<IPointerClickHandler>(hit);
       if (st.click && clickNow == st.click.get())
         Execute<IPointerClickHandler>(clickNow, [&](IPointerClickHandler* h) { h->OnPointerClick(d); });

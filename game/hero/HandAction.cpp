@@ -52,6 +52,7 @@ glm::vec3 HandAction::GetMousePoint() const { return ToPad(pointer_); }
 
 void HandAction::Publish(HAction a, bool setCallback) {
   handAction = a;
+  gestured_ = true;
   if (setCallback) isCallback = true;
   OnHandActionCallback.Invoke(a);
 }
@@ -79,6 +80,7 @@ void HandAction::OnPointerDown(glm::vec2 screen) {
   timeDown = engine::Time::realtimeSinceStartup;
   handAction = HAction::None;
   isCallback = false;
+  gestured_ = false;
   if (allowHold) Tweens::DelayedCall(gameObject(), timeFirstHold, [this] { FirstHold(); });
 }
 
@@ -120,8 +122,18 @@ void HandAction::OnPointerUp(glm::vec2 screen) {
   if (!isEnable) return;
   pointer_ = screen;
   Tweens::Kill(gameObject());
-  if (!isCallback && engine::Time::realtimeSinceStartup - timeDown < maxTimeClick) Publish(HAction::Click, true);
+  // A short press is a Click; so is a longer one that ended before its hold stream began
+  // (the hold delay may be longer than the click time: no press length is lost).
+  const bool quick = engine::Time::realtimeSinceStartup - timeDown < maxTimeClick;
+  if (!isCallback && (quick || !gestured_)) Publish(HAction::Click, true);
   isCallback = false;
+}
+
+void HandAction::OnPointerCancel() {
+  // The press was taken over (a full-screen ad): it ends without a gesture.
+  Tweens::Kill(gameObject());
+  isCallback = false;
+  handAction = HAction::None;
 }
 
 void HandAction::ReadKeys() {
@@ -169,6 +181,10 @@ void HandAction::Update() {
         break;
       case engine::PointerPhase::Up:
         if (pointerHeld_) OnPointerUp(e.position);
+        pointerHeld_ = false;
+        break;
+      case engine::PointerPhase::Cancel:
+        if (pointerHeld_) OnPointerCancel();
         pointerHeld_ = false;
         break;
     }

@@ -57,6 +57,8 @@ class HandAction : public engine::Component {
   void OnPointerDown(glm::vec2 screen);
   void OnDrag(glm::vec2 screen);
   void OnPointerUp(glm::vec2 screen);
+  // The platform took the press away (a modal opened over it): no Click, timers dropped.
+  void OnPointerCancel();
   void HoldAction();
 
   void ReadFields(const engine::Fields& f) override;
@@ -72,6 +74,7 @@ class HandAction : public engine::Component {
 
   glm::vec2 pointer_{0.f};
   bool pointerHeld_ = false;
+  bool gestured_ = false;  // this press has published a swipe or a hold Click
   // Space held down: a Click now, then a stream after the hold delay.
   bool keyHeld_ = false;
   float keyHoldTimer_ = 0.f;
