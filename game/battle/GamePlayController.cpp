@@ -171,6 +171,16 @@ void GamePlayController::SpwanMonsterNext() {
 
 void GamePlayController::StageWon() {
   isEndgame = true;
+  // Shots still flying at the win would hit a hero who has already won.
+  if (_monsterController) _monsterController->RecallProjectiles();
+  // The tutorial ends with the first won battle, whether or not its move step was done:
+  // the next battle has no hints and its power-up offers.
+  if (auto& links = BattleLinks::Get(); links.isTutorial()) {
+    links.setTutorial(false);
+    links.showTutAll(false);
+    links.showTutAttack(false);
+    links.showTutMove(false);
+  }
   // Saved at once: a player who quits on the victory screen keeps the stage.
   GameData::userData.levelCampaginComplete = idStageLoad;
   GameData::SaveDataUser();
@@ -258,17 +268,24 @@ void GamePlayController::ShowBonusPowerUp() {
   auto& links = BattleLinks::Get();
   if (links.heroIsDead() || isEndgame || bonusShowing || links.isTutorial()) return;
   bonusShowing = true;
+  // The battle may be won or the hero fall during the one-second lead-in: then the offer is
+  // dropped (it would pause the game over the end screen or the revive offer) and re-armed.
+  auto stillWanted = [this] {
+    if (!BattleLinks::Get().heroIsDead() && !isEndgame) return true;
+    bonusShowing = false;
+    return false;
+  };
   if (links.tuning().enableAutoOpenBonus) {
     SetActive(objFxPowerUpIngameAuto, true);
-    Extensions::StartDelayAction(this, 1.f, [this] {
+    Extensions::StartDelayAction(this, 1.f, [this, stillWanted] {
       SetActive(objFxPowerUpIngameAuto, false);
-      BattleLinks::Get().showInGamePowerUp();
+      if (stillWanted()) BattleLinks::Get().showInGamePowerUp();
     });
   } else {
     SetActive(objFxPowerUpIngame, true);
-    Extensions::StartDelayAction(this, 1.f, [this] {
+    Extensions::StartDelayAction(this, 1.f, [this, stillWanted] {
       SetActive(objFxPowerUpIngame, false);
-      BattleLinks::Get().showPowerUpButton();
+      if (stillWanted()) BattleLinks::Get().showPowerUpButton();
     });
   }
 }

@@ -10,7 +10,11 @@
 #include "game/battle/GamePlayController.h"
 #include "game/core/GameData.h"
 #include "game/core/StaticGameData.h"
+#include "engine/scene/Engine.h"
 #include "game/monsters/MonsterBase.h"
+#include "game/monsters/MonsterBullet.h"
+#include "game/monsters/MonsterBulletFollow.h"
+#include "game/monsters/MonsterLighting.h"
 #include "game/monsters/MonsterDataInGame.h"
 
 namespace {
@@ -123,4 +127,14 @@ MonsterBase* MonsterController::FindNearestMonster(glm::vec3 pos) {
   }
   if (!best) Controller()->SpwanMonsterNext();
   return best;
+}
+
+void MonsterController::RecallProjectiles() {
+  auto& eng = engine::Engine::Instance();
+  auto recall = [](auto shots) {
+    for (auto* shot : shots) shot->gameObject()->SetActive(false);
+  };
+  recall(eng.FindObjectsOfType<MonsterBullet>());
+  recall(eng.FindObjectsOfType<MonsterBulletFollow>());
+  recall(eng.FindObjectsOfType<MonsterLighting>());
 }

@@ -42,6 +42,9 @@ class MonsterController : public engine::Component {
   // The living monster nearest to pos (the first one on a tie); none when no monster is alive,
   // after asking the battle controller for the next turn.
   MonsterBase* FindNearestMonster(glm::vec3 pos);
+  // Switches off every shot still on the arena (bullets, homing shots, lightning strikes):
+  // once the battle is won nothing left flying may hit the hero.
+  void RecallProjectiles();
 
  private:
   GamePlayController* Controller() const;

@@ -154,8 +154,10 @@ void Hero::FindMonsterTarget() {
 void Hero::Attacked(float atkDamage) {
   if (!data) return;  // a model not yet in a battle
   if (GameData::userData.levelCampaginComplete == 0 || isImmortal || isCheckingRevive || isDead) return;
-  data->hp -= atkDamage;
   auto& links = HeroBattleLinks::Get();
+  // A won battle is over: a late blow must not open the revive offer over the end screen.
+  if (links.isEndgame && links.isEndgame()) return;
+  data->hp -= atkDamage;
   if (links.hpBarUpdate) links.hpBarUpdate(data->hp);
   if (data->hp <= 0.f) {
     if (heroStateController) heroStateController->TransitionToState(heroStateController->deadState.get());
@@ -166,6 +168,7 @@ void Hero::Attacked(float atkDamage) {
 engine::Routine Hero::DieThenOffer() {
   co_await engine::WaitForSeconds(Clip(IndexAnimHero::DIE));
   auto& links = HeroBattleLinks::Get();
+  if (links.isEndgame && links.isEndgame()) co_return;  // the win came first: its end screen stands
   if (isRevived) {
     if (links.openEndgameLoss) links.openEndgameLoss();
   } else {
