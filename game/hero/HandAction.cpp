@@ -122,10 +122,11 @@ void HandAction::OnPointerUp(glm::vec2 screen) {
   if (!isEnable) return;
   pointer_ = screen;
   Tweens::Kill(gameObject());
-  // A short press is a Click; so is a longer one that ended before its hold stream began
-  // (the hold delay may be longer than the click time: no press length is lost).
+  // A short press is a Click. With the hold stream on, so is a longer press that ended
+  // before its first hold Click: the hold delay may exceed the click time, and a press
+  // between the two would otherwise do nothing at all.
   const bool quick = engine::Time::realtimeSinceStartup - timeDown < maxTimeClick;
-  if (!isCallback && (quick || !gestured_)) Publish(HAction::Click, true);
+  if (!isCallback && (quick || (allowHold && !gestured_))) Publish(HAction::Click, true);
   isCallback = false;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/io/Log.h"
 #include "engine/io/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Input.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Tween.h"
 #include "game/battle/GamePlayController.h"
@@ -20,6 +21,7 @@
 #include "game/ui/UIChosePowerUp.h"
 #include "game/ui/UIHPBar.h"
 #include "game/ui/UIKey.h"
+#include "game/ui/UISetting.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiServices.h"
 
@@ -141,7 +143,35 @@ void HomeManager::OnDestroy() {
   if (Instance.get() == this) Instance.reset();
 }
 
-void HomeManager::Update() { ShowTimeBonus(); }
+void HomeManager::Update() {
+  ShowTimeBonus();
+  for (const engine::KeyEvent& k : engine::Input::keyEvents())
+    if (k.key == engine::Key::Pause && k.down) PauseKey();
+}
+
+namespace {
+// The pause button is there to press: the battle layout is up and no screen covers it.
+bool PauseAvailable(engine::ui::Button* bt) {
+  UIManager* ui = UIManager::Instance();
+  return bt && bt->IsInteractable() && GamePlayController::_state == GameState::PLAYING && ui && !ui->TopUI() &&
+         !ui->isFading;
+}
+}  // namespace
+
+void HomeManager::PauseKey() {
+  if (PauseAvailable(btPasue)) {
+    btPasue->Press();
+    return;
+  }
+  // P on the pause screen closes it, which resumes the battle.
+  UIManager* ui = UIManager::Instance();
+  BaseUI* top = ui ? ui->TopUI() : nullptr;
+  if (top && GamePlayController::_state == GameState::PLAYING && dynamic_cast<UISetting*>(top)) top->Back();
+}
+
+void HomeManager::OnApplicationFocus(bool focused) {
+  if (!focused && PauseAvailable(btPasue)) btPasue->Press();
+}
 
 void HomeManager::PlayGame() {
   ActiveLobby(false);

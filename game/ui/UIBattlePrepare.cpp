@@ -71,3 +71,9 @@ void UIBattlePrepare::PlayGame() {
   Close();
   if (HomeManager::Instance) HomeManager::Instance->PlayGame();
 }
+
+void UIBattlePrepare::Back() {
+  if (!isBackable) return;
+  Close();
+  if (HomeManager::Instance) HomeManager::Instance->ActiveLobby(true);
+}

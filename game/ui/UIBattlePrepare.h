@@ -15,6 +15,8 @@ class UIBattlePrepare : public BaseUI {
   void Awake() override;
   void Start() override;
   void OnEnable() override;
+  // Back closes the choice and brings the lobby back (no battle was started).
+  void Back() override;
   void ClickBtUsePunch();
   void ClickBtUseKataNa();
   void ClickBtUseHammer();

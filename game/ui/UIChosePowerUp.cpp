@@ -82,3 +82,7 @@ void UIChosePowerUp::ClickBtNo() {
   UIManager::Instance()->PlaySoundClick();
   UiServices::ShowInterstitial(nullptr, 0, StageLoad(), "Game_UIPowerUp_BtnNo");
 }
+
+void UIChosePowerUp::Back() {
+  if (isBackable) ClickBtNo();
+}

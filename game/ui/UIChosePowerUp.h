@@ -22,5 +22,7 @@ class UIChosePowerUp : public BaseUI {
   void ClickBtPowerUp(int index);
   void UsePowerUp();
   void ClickBtNo();
+  // Back declines the offer, as its button does, so the battle resumes.
+  void Back() override;
   static std::optional<EventID> EventOf(PowerUpID id);
 };

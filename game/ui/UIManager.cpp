@@ -37,6 +37,11 @@ void UIManager::ReadFields(const engine::Fields& f) {
   if (auto* go = f.Object("groupScreenOverlayUI")) groupScreenOverlayUI = go;
 }
 
+void UIManager::Update() {
+  for (const engine::KeyEvent& k : engine::Input::keyEvents())
+    if (k.key == engine::Key::Back && k.down && CanBack()) Back();
+}
+
 void UIManager::Awake() {
   // One manager for the run: a second splash scene's copy gives way to the first, unless
   // the first is a bare one made on demand before the splash scene built the real one.

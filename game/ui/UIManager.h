@@ -58,6 +58,8 @@ class UIManager : public Singleton<UIManager> {
   // "shieldUI", "imgFade", "groupScreenOverlayUI".
   void ReadFields(const engine::Fields& f) override;
   void Awake() override;
+  // The back key (Escape, Android's back): Back() when CanBack().
+  void Update() override;
 
   BaseUI* LoadUI(const std::string& key, bool isBackable = true, bool isPoolingWhenClose = false);
   template <class T>

@@ -78,10 +78,10 @@ struct FlowWorld : ::testing::Test {
     for (int i = 0; i < n; ++i) engine::Engine::Instance().Tick(kDt);
   }
   static void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
+  // Frames of real time (an ad's modal frames stop the game's clocks, not this one).
   template <class F>
   static bool RunUntil(F&& done, double seconds) {
-    const double end = engine::Time::unscaledTime + seconds;
-    while (engine::Time::unscaledTime < end) {
+    for (double t = 0.0; t < seconds; t += kDt) {
       if (done()) return true;
       engine::Engine::Instance().Tick(kDt);
     }

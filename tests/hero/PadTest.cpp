@@ -116,6 +116,8 @@ std::vector<PadCase> GestureTable() {
        0.5f, {}},
       {"a short press is a Click", plain, {{0, 'D', 500, 500}, {0.1f, 'U', 500, 500}}, 0.3f, {{0.1f, A::Click}}},
       {"a slow release is nothing", plain, {{0, 'D', 500, 500}, {0.3f, 'U', 500, 500}}, 0.5f, {}},
+      {"with the hold stream on, a release before its first Click is a Click", hold,
+       {{0, 'D', 500, 500}, {0.3f, 'U', 500, 500}}, 0.6f, {{0.3f, A::Click}}},
       {"each side and direction", plain,
        {{0, 'D', 500, 500}, {0.02f, 'M', 439, 500}, {0.05f, 'U', 439, 500},
         {0.5f, 'D', 500, 500}, {0.52f, 'M', 500, 561}, {0.55f, 'U', 500, 561},
