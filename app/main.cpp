@@ -5,6 +5,7 @@
 #include "app/Boot.h"
 #include "app/DataDirs.h"
 #include "app/Options.h"
+#include "app/QuitSignals.h"
 #include "app/ReplayCommand.h"
 #include "app/WindowChoice.h"
 #include "engine/io/Resources.h"
@@ -24,6 +25,7 @@
 int main(int argc, char** argv) {
   Options opt;
   if (auto code = ParseOptions(argc, argv, opt)) return *code;
+  InstallQuitSignals();
 
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   // Both pace frames themselves; the bot may be watched in the window with --window.
@@ -138,6 +140,11 @@ int main(int argc, char** argv) {
     engine::log::Infof("after {:.1f} s of game time: world digest {}", engine::Time::time, WorldDigest());
     Shutdown();
     window.Destroy();
+    // Stopped on request: the run ended as asked, not in failure.
+    if (QuitSignal()) {
+      engine::log::Infof("stopped by signal {}", QuitSignal());
+      rc = 0;
+    }
     return rc;
   }
 
@@ -161,10 +168,11 @@ int main(int argc, char** argv) {
   }
   engine::log::Infof("after {:.1f} s of game time: world digest {}", engine::Time::time, WorldDigest());
   int rc = 0;
-  if (!opt.screenshot.empty() && !window.Screenshot(opt.screenshot)) rc = 1;
+  if (!opt.screenshot.empty() && !QuitSignal() && !window.Screenshot(opt.screenshot)) rc = 1;
   if (window.hasWindow())
     RememberWindow({window.windowedWidth(), window.windowedHeight(), window.fullscreen()}, engine::SettingsStore::Main());
   Shutdown();
   window.Destroy();
+  if (QuitSignal()) engine::log::Infof("stopped by signal {}", QuitSignal());
   return rc;
 }

@@ -171,9 +171,6 @@ void Engine::ModalFrame(float unscaledDelta) {
   if (!modalRan_) Input::BeginModal();
   modalRan_ = true;
   inModalFrame_ = true;
-  // A frame is drawn and the wall clock runs; game and interface time stand still.
-  Time::frameCount++;
-  Time::realtimeSinceStartup += unscaledDelta;
   Input::BeginFrame();
   if (observer_) observer_->FrameInput(unscaledDelta);
   // Network deliveries still arrive; the interface system sees the flag and routes nothing.

@@ -6,11 +6,17 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <string>
+
+#include "engine/io/SettingsStore.h"
 
 namespace {
 struct Result {
@@ -165,4 +171,86 @@ TEST(CommandLine, AFileSizeLimitNeitherKillsTheGameNorPassesForASave) {
   ASSERT_TRUE(WIFEXITED(status)) << "killed:\n" << out;
   EXPECT_LE(WEXITSTATUS(status), 1) << out;  // 1: the bot lost the stage, which is no fault
   EXPECT_NE(out.find("progress cannot be saved"), std::string::npos) << out;
+}
+
+namespace {
+// Starts the program, lets it run, sends `sig`, and returns the exit status and the seconds
+// it took to stop.
+struct Stopped {
+  int code = -1;
+  double seconds = 1e9;
+};
+Stopped RunThenSignal(const std::vector<std::string>& args, double runSeconds, int sig) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<char*> argv{const_cast<char*>(TURNSTRIKE_BIN)};
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execv(TURNSTRIKE_BIN, argv.data());
+    _exit(127);
+  }
+  Stopped s;
+  usleep(static_cast<useconds_t>(runSeconds * 1e6));
+  kill(pid, sig);
+  auto t0 = std::chrono::steady_clock::now();
+  int status = 0;
+  for (;;) {
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (r == pid) {
+      s.seconds = waited;
+      s.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      return s;
+    }
+    if (waited > 10.0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return s;
+    }
+    usleep(5000);
+  }
+}
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+TEST(CommandLine, SigintAndSigtermStopHeadlessAndAutoplayRunsCleanlyWithTheFinalSave) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int sig;
+  } cases[] = {
+      {"headless, SIGTERM", {"--headless", "--frames", "100000000"}, SIGTERM},
+      {"headless, SIGINT", {"--headless", "--frames", "100000000"}, SIGINT},
+      {"autoplay, SIGTERM", {"--autoplay", "--stages", "1-500"}, SIGTERM},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string save = TempDir(std::string("signal") + std::to_string(c.sig) + c.args[0]);
+    auto args = c.args;
+    args.insert(args.end(), {"--save-dir", save, "--seed", "5"});
+    Stopped s = RunThenSignal(args, 3.0, c.sig);
+    EXPECT_EQ(s.code, 0);
+    EXPECT_LT(s.seconds, 1.0) << "took " << s.seconds << " s to stop";
+    std::printf("%s: stopped %.3f s after the signal, exit %d\n", c.name, s.seconds, s.code);
+    const std::string log = ReadFile(save + "/turnstrike.log");
+    EXPECT_NE(log.find("stopped by signal " + std::to_string(c.sig)), std::string::npos) << log.substr(0, 2000);
+    // The settings database was closed cleanly and holds the record of this run.
+    EXPECT_FALSE(std::filesystem::exists(save + "/settings.db-journal"));
+    engine::SettingsStore store;
+    ASSERT_TRUE(store.Open(save + "/settings.db"));
+    const std::string record = store.GetString("data_user_key", "");
+    EXPECT_NE(record.find("levelCampaginComplete"), std::string::npos) << record;
+    if (c.args[0] == std::string("--autoplay")) {
+      // The bot had won stages: their count and gold reached the store.
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(record, m, std::regex("\"levelCampaginComplete\":([0-9]+)")));
+      EXPECT_GE(std::stoi(m[1]), 1) << record;
+    }
+  }
 }
