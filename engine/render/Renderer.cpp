@@ -355,21 +355,6 @@ void Renderer::Render() {
   const glm::vec3 camRight = camT->right(), camUp = camT->up();
   const glm::quat camRot = camT->rotation();
 
-  // ---- sky ----
-  if (cam->useSky && RenderSettings::skybox) {
-    SkyColors sky = SkyColorsOf(*RenderSettings::skybox);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(g.skyProg);
-    glUniform3fv(g.sTop, 1, &sky.top.r);
-    glUniform3fv(g.sHorizon, 1, &sky.horizon.r);
-    glUniform3fv(g.sBottom, 1, &sky.bottom.r);
-    glUniform1f(g.sHorizonAt, RenderSettings::skybox->GetFloat("_HorizonAt", 0.45f));
-    glBindVertexArray(g.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-  }
-
   // ---- gather meshes ----
   for (auto& v : g.opaque) v.clear();
   g.transparent.clear();
@@ -409,6 +394,12 @@ void Renderer::Render() {
   glUniform3fv(g.mAmbGround, 1, &RenderSettings::ambientGround.r);
   glm::vec4 eye = cam->orthographic ? glm::vec4(-camFwd, 0.f) : glm::vec4(camPos, 1.f);
   glUniform4fv(g.mEye, 1, glm::value_ptr(eye));
+  // Near to far within each primitive, so the depth test rejects what hides behind.
+  auto depth = [&](const Instance& in) {
+    return (in.m[12] - camPos.x) * camFwd.x + (in.m[13] - camPos.y) * camFwd.y + (in.m[14] - camPos.z) * camFwd.z;
+  };
+  for (auto& v : g.opaque)
+    std::stable_sort(v.begin(), v.end(), [&](const Instance& a, const Instance& b) { return depth(a) < depth(b); });
   g.scratch.clear();
   for (auto& v : g.opaque) g.scratch.insert(g.scratch.end(), v.begin(), v.end());
   // Transparent instances follow the opaque ones in the same buffer, far to near.
@@ -443,6 +434,28 @@ void Renderer::Render() {
   }
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
+
+  // ---- sky: after the opaque meshes, only where none of them drew ----
+  // At the far end of the depth range, so the depth test leaves out every pixel a mesh
+  // covered: the gradient costs the visible sky, not a whole screen drawn over again.
+  if (cam->useSky && RenderSettings::skybox) {
+    SkyColors sky = SkyColorsOf(*RenderSettings::skybox);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    if (epoxy_is_desktop_gl()) glDepthRange(1.0, 1.0);
+    else glDepthRangef(1.f, 1.f);
+    glUseProgram(g.skyProg);
+    glUniform3fv(g.sTop, 1, &sky.top.r);
+    glUniform3fv(g.sHorizon, 1, &sky.horizon.r);
+    glUniform3fv(g.sBottom, 1, &sky.bottom.r);
+    glUniform1f(g.sHorizonAt, RenderSettings::skybox->GetFloat("_HorizonAt", 0.45f));
+    glBindVertexArray(g.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    if (epoxy_is_desktop_gl()) glDepthRange(0.0, 1.0);
+    else glDepthRangef(0.f, 1.f);
+    glDepthMask(GL_TRUE);
+  }
 
   // ---- effects geometry (CPU-built camera-facing quads) ----
   g.shadows.clear();
