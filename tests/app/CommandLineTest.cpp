@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,6 +122,7 @@ TEST(CommandLine, ASecondCopyOnTheSameSaveFolderSaysSoAndWritesNothing) {
   std::string save = TempDir("twice");
   pid_t first = fork();
   if (first == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the test, whatever ends it
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
@@ -129,9 +131,17 @@ TEST(CommandLine, ASecondCopyOnTheSameSaveFolderSaysSoAndWritesNothing) {
           save.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  // Wait until the first copy holds the folder.
+  // The first copy is killed on every way out of the test, failed assertions included.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } reaper{first};
+  // Wait until the first copy holds the folder (a loaded machine can take a while to start it).
   bool held = false;
-  for (int i = 0; i < 400 && !held; ++i) {
+  for (int i = 0; i < 2400 && !held; ++i) {
     usleep(25000);
     int fd = open((save + "/settings.db.lock").c_str(), O_RDWR);
     if (fd < 0) continue;
@@ -145,8 +155,6 @@ TEST(CommandLine, ASecondCopyOnTheSameSaveFolderSaysSoAndWritesNothing) {
   auto before = Files(save);
   Result second = Turnstrike("--headless --frames 60 --save-dir " + save);
   auto after = Files(save);
-  kill(first, SIGKILL);
-  waitpid(first, nullptr, 0);
   EXPECT_EQ(second.code, 1) << second.out;
   EXPECT_NE(second.out.find("already running"), std::string::npos) << second.out;
   EXPECT_EQ(before, after);
