@@ -37,7 +37,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${TS_PACKAGING}/copyright DESTINAT
 # The man page, written from --help and --version.
 find_program(HELP2MAN help2man)
 find_program(GZIP gzip)
-if(HELP2MAN AND GZIP)
+if(CMAKE_CROSSCOMPILING)
+  # help2man runs the program, which cannot run here; the host build writes the page.
+elseif(HELP2MAN AND GZIP)
   set(man ${CMAKE_BINARY_DIR}/man/turnstrike.6)
   add_custom_command(
     OUTPUT ${man}.gz
