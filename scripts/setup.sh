@@ -17,6 +17,7 @@ PACKAGES=(
   libfontconfig-dev                             # fonts found by name
   help2man desktop-file-utils appstream dpkg-dev file  # man page, install test, Debian package
   libclang-rt-dev  # libFuzzer for the network fuzz targets (only recommended by clang)
+  python3-matplotlib  # the balance sweep's plots (tools/balance-report/sweep.py)
 )
 # Node and npm: any install will do (a newer Node may already bring its own npm).
 if ! command -v node >/dev/null 2>&1; then PACKAGES+=(nodejs); fi

@@ -8,12 +8,14 @@
 #include "engine/io/Resources.h"
 #include "game/core/DataValidator.h"
 #include "tools/balance-report/BalanceModel.h"
+#include "tools/balance-report/ModelJson.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Difficulty and economy curve of the game's data, stage by stage"};
   std::string dataDir = TS_SOURCE_DIR "/data";
   BalanceOptions o;
   bool all = false;
+  std::string json;
   app.add_option("--data-dir", dataDir, "Folder of the game's data")->check(CLI::ExistingDirectory);
   app.add_option("--stages", o.stages, "Stages to play")->check(CLI::Range(1, 1000));
   app.add_option("--video", o.videoMultiplier, "Multiplier of every stage reward (a video pays 2 to 5)")
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
   app.add_option("--gift-every", o.giftEveryStages, "Stages per timed gift, 0 for none")->check(CLI::Range(0, 1000));
   app.add_option("--kills", o.killsPerStage, "Monsters killed per stage")->check(CLI::Range(0, 1000));
   app.add_flag("--all", all, "One line per fight instead of per stage");
+  app.add_option("--json", json, "Write the curve per stage as JSON to this file (the sweep report's model line)");
   CLI11_PARSE(app, argc, argv);
 
   engine::Resources::SetRoots({dataDir});
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
   StaticGameData sd;
   sd.LoadDataStatic();
   const auto fights = PlayCurve(sd, o);
+  if (!json.empty()) return WriteModelJson(sd, o, fights, json) ? 0 : 1;
 
   if (all) {
     std::printf("stage,weapon,enemy,turn,seconds_to_kill,hits_to_die,lv_atk,lv_speed,lv_crit,lv_hp\n");
