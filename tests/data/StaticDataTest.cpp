@@ -31,6 +31,7 @@ TEST_F(LoaderTest, LoadsEveryCatalogueSortedByItsKey) {
 TEST_F(LoaderTest, EqualKeysKeepFileOrderAndTheLastEnemyWins) {
   // Two assets for the same species: "Enemy2_Skeleton" sorts before "Enemy2b" by file name.
   Json j = Read("Units/Enemies/Enemy2_Skeleton.json");
+  const float shipped = j["khp"].get<float>();
   j["khp"] = 7.5;
   Write("Units/Enemies/Enemy2b.json", j);
   StaticGameData sd;
@@ -38,7 +39,7 @@ TEST_F(LoaderTest, EqualKeysKeepFileOrderAndTheLastEnemyWins) {
   ASSERT_EQ(sd.dataEnemies.size(), 13u);
   EXPECT_EQ(sd.dataEnemies[1].id, EnemyID::SKELETON);
   EXPECT_EQ(sd.dataEnemies[2].id, EnemyID::SKELETON);
-  EXPECT_EQ(sd.dataEnemies[1].khp, 1.0f);
+  EXPECT_EQ(sd.dataEnemies[1].khp, shipped);
   EXPECT_EQ(sd.dataEnemies[2].khp, 7.5f);
   ASSERT_NE(sd.GetDataEnemy(EnemyID::SKELETON), nullptr);
   EXPECT_EQ(sd.GetDataEnemy(EnemyID::SKELETON)->khp, 7.5f);

@@ -3,13 +3,15 @@
 
 #include "E2eWorld.h"
 
-// Thirty stages in a row from a fresh save, spending the gold on upgrades between battles;
-// the run's record goes to the test output.
-TEST_F(E2eWorld, ThirtyStagesInARowWithUpgradesBetweenBattles) {
+// Forty stages in a row from a fresh save, as a steady player who comes back every few hours
+// (gift and missions claimed, the gold spent on upgrades between battles); the run's record
+// goes to the test output.
+TEST_F(E2eWorld, FortyStagesInARowWithUpgradesBetweenBattles) {
   BootGame(2026);
   AutoplayOptions o;
   o.stageFrom = 1;
-  o.stageTo = 30;
+  o.stageTo = 40;
+  o.hoursBetweenBattles = 2.7;
   o.maxAttemptsPerStage = 3;
   o.reportFile = saveDir + "/report.json";
   AutoplayReport r = PlayStages(o);
@@ -32,13 +34,18 @@ TEST_F(E2eWorld, ThirtyStagesInARowWithUpgradesBetweenBattles) {
   for (size_t i = 0; i < r.stages.size(); ++i) {
     const StageReport& s = r.stages[i];
     EXPECT_GT(s.goldAfter, s.goldBefore) << "stage " << s.stage;
-    if (i > 0) EXPECT_EQ(s.stage, r.stages[i - 1].stage + (r.stages[i - 1].result == "win" ? 1 : 0));
+    if (i > 0) {
+      EXPECT_EQ(s.stage, r.stages[i - 1].stage + (r.stages[i - 1].result == "win" ? 1 : 0));
+    }
   }
   // Gold was spent: the upgrade levels grew over the run.
   const StageReport& last = r.stages.back();
   EXPECT_GT(last.levelAtk + last.levelAtkSpeed + last.levelCrit + last.levelHp, 4);
-  // The early game is won by a player who dodges: the first ten stages at least.
-  EXPECT_GE(highest, 10);
+  // The whole run is won by a player who dodges, bosses of stages 10 to 40 included, and the
+  // rewards that come with time were taken.
+  EXPECT_EQ(highest, 40) << r.stopReason;
+  EXPECT_GE(r.giftsClaimed, 5);
+  EXPECT_GE(r.missionsClaimed, 1);
   // The report on disk holds the same battles.
   std::ifstream in(o.reportFile);
   ASSERT_TRUE(in.good());
