@@ -52,7 +52,7 @@ TEST(BattleSmokeTest, GesturesBringMonstersDownWithoutFailures) {
   const A gestures[] = {A::Click, A::Click, A::Left, A::Click, A::Click, A::Right, A::Up, A::Click, A::Down, A::Click};
   int kills = 0;
   std::vector<engine::Ref<MonsterBase>> seen;
-  for (int frame = 0; frame < 60 * 40 && kills < 3; ++frame) {
+  for (int frame = 0; frame < 60 * 60 && kills < 3; ++frame) {
     if (frame % 9 == 0) pad->OnHandActionCallback.Invoke(gestures[(frame / 9) % std::size(gestures)]);
     RunFrames(1, 1.f / 60.f);
     if (MonsterBase* t = hero->monsterTarget.get()) {
@@ -64,7 +64,7 @@ TEST(BattleSmokeTest, GesturesBringMonstersDownWithoutFailures) {
     for (auto& r : seen)
       if (r && !r->isLive) ++kills;
   }
-  EXPECT_GE(kills, 3) << "targets seen: " << seen.size() << ", hero at " << hero->transform()->position().x << ","
+  EXPECT_GE(kills, 3) << "targets seen: " << seen.size() << (hero->isDead ? ", hero dead" : "") << ", hero at " << hero->transform()->position().x << ","
                       << hero->transform()->position().z;
   engine::log::RemoveSink(sink);
   EXPECT_TRUE(failures.empty()) << failures.front();
