@@ -151,10 +151,20 @@ TEST_P(ScreenShapes, NoControlLeavesTheWindowOrOverlapsAnother) {
     ASSERT_TRUE(close && Tap(close->gameObject())) << name << " has no close button to tap";
     Frames(20);
   }
+  // A returning player: the stage about to be played is not the template's "1".
+  GameData::userData.levelCampaginComplete = 4;
   ASSERT_TRUE(Tap(home->btPlay->gameObject()));
   engine::GameObject* prepare = Top();
   ASSERT_TRUE(prepare);
   faults += Check(prepare, "weapon choice");
+  // Whatever shows a stage number while the choice is open names the one about to be played.
+  for (const auto& item : engine::ui::UISystem::Instance().DisplayList())
+    if (auto* t = dynamic_cast<engine::ui::Text*>(item.graphic); t && item.alpha > 0.5f)
+      for (const char* word : {"STAGE ", "LEVEL "})
+        if (t->text.rfind(word, 0) == 0)
+          EXPECT_EQ(t->text.substr(6), std::to_string(GameData::userData.levelCampaginComplete + 1))
+              << PathOf(t->gameObject()) << " shows \"" << t->text << "\" over the weapon choice";
+  GameData::userData.levelCampaginComplete = 0;  // the first battle is free: no video to wait for
   auto* gloves = prepare->transform()->FindDeep("btUsePunch");
   ASSERT_TRUE(gloves && Tap(gloves->gameObject()));
   Frames(60);
