@@ -8,6 +8,9 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/HomeManager.h"
 
 HPBarPart HPBarPart::On(engine::GameObject* go) {
   HPBarPart p;
@@ -91,6 +94,27 @@ void UIHPBar::Awake() {
   if (!imgHPBarBg) imgHPBarBg = find("imgHPBarBg");
 }
 
+// A tall boss's bar would reach the battle layout's stage label at the top of the screen: the
+// bar comes down to just under it (its authored place otherwise).
+void UIHPBar::KeepUnderHud(const engine::render::Camera& cam) {
+  if (!placed_) {
+    authored_ = transform()->localPosition;
+    placed_ = true;
+  }
+  transform()->localPosition = authored_;
+  HomeManager* home = HomeManager::Instance.get();
+  if (!home || !home->txtIngameLevel || !home->txtIngameLevel->gameObject()->activeInHierarchy()) return;
+  const engine::ui::Rect label = engine::ui::WorldFrameOf(home->txtIngameLevel->gameObject()).CanvasRect();
+  const float limit = engine::ui::Canvas::CanvasToScreen(label.min).y - 8.f;  // pixels, up from the bottom
+  const glm::vec2 screen = cam.ScreenSize();
+  if (screen.y <= 0.f || !cam.orthographic) return;
+  const float pixelsPerUnit = screen.y / (2.f * cam.orthographicSize);
+  // The bar's top edge (its quads are about 0.08 high either side of the centre).
+  const float top = cam.WorldToScreenPoint(transform()->position()).y + 0.1f * transform()->lossyScale().y * pixelsPerUnit;
+  if (top <= limit) return;
+  transform()->SetPosition(transform()->position() - cam.transform()->up() * ((top - limit) / pixelsPerUnit));
+}
+
 void UIHPBar::Show() { gameObject()->SetActive(true); }
 void UIHPBar::Hide() { gameObject()->SetActive(false); }
 
@@ -130,12 +154,11 @@ void UIHPBar::UpdateHpBar(float curHp) {
 }
 
 void UIHPBar::Update() {
-  if (folowCamera) {
-    // Only world bars turn; a bar on a canvas already faces the player.
-    bool onCanvas = gameObject()->GetComponentInParent<engine::ui::Canvas>() != nullptr;
-    if (!onCanvas)
-      if (auto* cam = engine::render::Camera::main()) transform()->SetRotation(cam->transform()->rotation());
-  }
+  bool onCanvas = gameObject()->GetComponentInParent<engine::ui::Canvas>() != nullptr;
+  auto* cam = engine::render::Camera::main();
+  // Only world bars turn; a bar on a canvas already faces the player.
+  if (folowCamera && !onCanvas && cam) transform()->SetRotation(cam->transform()->rotation());
+  if (!onCanvas && cam) KeepUnderHud(*cam);
   float bar = imgHPBar.fill(), trail = imgHPBarEffect.fill();
   if (imgHPBarEffect.active() && bar < trail) {
     trail -= 0.3f * engine::Time::deltaTime;

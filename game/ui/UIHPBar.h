@@ -10,6 +10,10 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Graphic.h"
 
+namespace engine::render {
+class Camera;
+}
+
 // A fill-and-colour part drawn either on a canvas or in the world.
 struct HPBarPart {
   engine::ui::Image* image = nullptr;
@@ -46,5 +50,8 @@ class UIHPBar : public engine::Component {
   void UpdateHpBar(float curHp);
 
  private:
+  void KeepUnderHud(const engine::render::Camera& cam);
   std::vector<std::string> paths_;
+  glm::vec3 authored_{0.f};  // the bar's own place under its unit
+  bool placed_ = false;
 };
