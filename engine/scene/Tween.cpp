@@ -1,6 +1,7 @@
 #include "engine/scene/Tween.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/io/Log.h"
 #include "engine/io/Random.h"
@@ -14,6 +15,12 @@ std::vector<std::unique_ptr<Tween>>& List() {
   return list;
 }
 uint64_t g_nextHandle = 1;
+// Objects given a tween since their tweens were last killed. Every destroyed object and
+// component has its tweens killed, and most never had one: those skip the scan.
+std::unordered_set<const Object*>& Targets() {
+  static std::unordered_set<const Object*> targets;
+  return targets;
+}
 
 template <class F>
 void Guarded(const Object* target, const char* what, F&& f) {
@@ -30,6 +37,7 @@ Tween& Tweens::To(Object* target, float duration, std::function<void(float)> app
   auto t = std::make_unique<Tween>();
   t->handle_ = g_nextHandle++;
   t->target_ = target;
+  if (target) Targets().insert(target);
   t->targetLife_ = target ? target->lifetime() : nullptr;
   t->duration_ = std::max(0.f, duration);
   t->apply_ = std::move(apply);
@@ -91,6 +99,8 @@ Tween& Tweens::ShakePosition(Transform* tr, float duration, float strength) {
 }
 
 int Tweens::Kill(const Object* target, bool complete) {
+  // Forgotten before the scan: a completion that tweens the target again puts it back.
+  if (!target || Targets().erase(target) == 0) return 0;
   int n = 0;
   for (auto& t : List()) {
     if (!t->killed_ && t->target_ == target && target) {
@@ -184,6 +194,9 @@ void Tweens::Update(float scaledDelta, float unscaledDelta) {
   list.erase(std::remove_if(list.begin(), list.end(), [](auto& t) { return t->killed_; }), list.end());
 }
 
-void Tweens::Clear() { List().clear(); }
+void Tweens::Clear() {
+  List().clear();
+  Targets().clear();
+}
 
 }  // namespace engine
