@@ -188,6 +188,13 @@ void Hero::Revive() {
   auto& links = HeroBattleLinks::Get();
   if (links.hpBarSetMax) links.hpBarSetMax(data->hpMax);
   if (links.hpBarShow) links.hpBarShow();
+  // He stands up at once: out of the dead state into idle, facing the nearest monster with the
+  // camera back on the pair, so the player sees him ready while the immunity runs (a hero left
+  // lying until the next tap looks dead and soaks up blows once it ends).
+  if (heroStateController) heroStateController->TransitionToState(heroStateController->idleState.get());
+  PlayerAnimIdle();
+  FindMonsterTarget();
+  if (MonsterBase* t = monsterTarget.get()) FacePoint(t->transform()->position());
   StartCoroutine(ImmortalCountdown());
 }
 

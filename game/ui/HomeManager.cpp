@@ -169,9 +169,6 @@ void HomeManager::PauseKey() {
   if (top && GamePlayController::_state == GameState::PLAYING && dynamic_cast<UISetting*>(top)) top->Back();
 }
 
-void HomeManager::OnApplicationFocus(bool focused) {
-  if (!focused && PauseAvailable(btPasue)) btPasue->Press();
-}
 
 void HomeManager::PlayGame() {
   ActiveLobby(false);

@@ -82,9 +82,8 @@ class HomeManager : public engine::Component {
   void ClickBtUpgradeHP();
   void ClickBtSetting();
   void ClickbtPause();
-  // The pause key (P) and a window losing focus press the pause button while it is there
-  // to press; P again, on the pause screen, resumes.
-  void OnApplicationFocus(bool focused) override;
+  // The pause key (P) presses the pause button while it is there to press; P again, on the
+  // pause screen, resumes.
   void PauseKey();
   void ClickBtMission();
   void ClickBtShopSkin();

@@ -57,14 +57,6 @@ TEST_F(FlowWorld, PPausesTheBattleAndClosingThePauseScreenResumesIt) {
   Key(engine::Key::Pause);
   EXPECT_TRUE(Closed("ui_setting"));
   EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);
-  // The window losing focus pauses too.
-  engine::Engine::Instance().SendApplicationFocus(false);
-  Frames(1);
-  EXPECT_NE(Screen("ui_setting"), nullptr) << "losing focus did not pause";
-  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.f);
-  Seconds(0.5f);
-  Key(engine::Key::Back);
-  EXPECT_TRUE(Closed("ui_setting"));
 
   // A power-up offer: back declines it and the battle goes on.
   RemoteConfig::CONFIG.maxTimeShowBonus = 0.f;

@@ -59,8 +59,8 @@ TEST_F(UnitTest, ReviveGivesFullHealthAndThreeSecondsOfImmunityThenASecondDeathE
   Seconds(0.15f);
   EXPECT_FALSE(hero->isImmortal);
   EXPECT_FALSE(hero->objImmortal->activeSelf());
-  // Still in the dead state until the next gesture; a swipe moves it again.
-  EXPECT_EQ(machine->currentState.get(), machine->deadState.get());
+  // Standing in idle since the revive, without a gesture; a swipe moves it again.
+  EXPECT_EQ(machine->currentState.get(), machine->idleState.get());
   Swipe(HandAction::HAction::Left);
   EXPECT_TRUE(InMove());
   hero->Attacked(1000.f);
