@@ -1,6 +1,7 @@
 #include "engine/render/Draw2D.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Time.h"
 
@@ -81,6 +82,40 @@ void Quad(const Corner& a, const Corner& b, Color c, float cx, float cy, float h
   out.push_back(v01);
 }
 
+// The part of the rectangle swept clockwise from twelve o'clock through `a` of a turn: a fan
+// of triangles from the centre to the edge, two per batch slot. Every vertex carries the whole
+// rect's centre and size, so rounded corners stay round.
+void RadialShape(const Texture* tex, const Rect& r, Color c, float radius, float a, const Rect& uv) {
+  constexpr int kFullTurn = 48;  // segments of a whole turn
+  int n = std::max(2, static_cast<int>(std::ceil(kFullTurn * a)));
+  n += n % 2;
+  const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f, hw = r.w * 0.5f, hh = r.h * 0.5f;
+  const float rad = std::clamp(radius, 0.f, std::min(r.w, r.h) * 0.5f);
+  float wu = 0.f, wv = 0.f;
+  if (!tex) Font::WhiteUV(wu, wv);
+  auto vtx = [&](float x, float y) {
+    float u = tex ? uv.x + uv.w * (x - r.x) / r.w : wu, v = tex ? uv.y + uv.h * (y - r.y) / r.h : wv;
+    return Draw2D::Vertex{x, y, u, v, x - cx, y - cy, c.r, c.g, c.b, c.a, hw, hh, rad, 0.f};
+  };
+  // Where the ray at angle t (0 up, clockwise; y grows upward) leaves the rectangle.
+  auto edge = [&](float t) {
+    float dx = std::sin(t), dy = std::cos(t);
+    float k = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
+    return vtx(cx + dx * k, cy + dy * k);
+  };
+  auto& out = S().sink ? *S().sink : S().vertices;
+  const float sweep = 2.f * 3.14159265f * a;
+  const Draw2D::Vertex centre = vtx(cx, cy);
+  for (int i = 0; i < n; i += 2) {
+    Reserve(tex);
+    for (int k = 0; k < 2; ++k) {
+      out.push_back(centre);
+      out.push_back(edge(sweep * static_cast<float>(i + k) / n));
+      out.push_back(edge(sweep * static_cast<float>(i + k + 1) / n));
+    }
+  }
+}
+
 void Shape(const Texture* tex, const Rect& r, Color c, float radius, Fill fill, const Rect& uv) {
   if (r.w <= 0.f || r.h <= 0.f || c.a <= 0.f) return;
   float a = std::clamp(fill.amount, 0.f, 1.f);
@@ -92,6 +127,9 @@ void Shape(const Texture* tex, const Rect& r, Color c, float radius, Fill fill, 
     case FillMethod::RightToLeft: x0 = r.x + r.w * (1.f - a); break;
     case FillMethod::BottomToTop: y1 = r.y + r.h * a; break;
     case FillMethod::TopToBottom: y0 = r.y + r.h * (1.f - a); break;
+    case FillMethod::Radial360:
+      if (a < 0.999f) return RadialShape(tex, r, c, radius, a, uv);
+      break;
     case FillMethod::None: break;
   }
   auto U = [&](float x) { return uv.x + uv.w * (x - r.x) / r.w; };

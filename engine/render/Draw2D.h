@@ -31,7 +31,8 @@ struct Rect {
 
 // Fill amount of an image: the part of the rect that is shown, cut along one axis; the
 // shape (rounded corners) stays that of the whole rect, as a filled bar should look.
-enum class FillMethod { None, LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+// Radial360: a clockwise sweep from twelve o'clock about the rectangle's centre (timers).
+enum class FillMethod { None, LeftToRight, RightToLeft, BottomToTop, TopToBottom, Radial360 };
 struct Fill {
   FillMethod method = FillMethod::None;
   float amount = 1.f;  // 0..1

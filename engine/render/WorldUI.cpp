@@ -12,6 +12,7 @@ FillMethod ParseFill(const Fields& f, const std::string& key) {
   if (s == "RightToLeft") return FillMethod::RightToLeft;
   if (s == "BottomToTop" || s == "Vertical") return FillMethod::BottomToTop;
   if (s == "TopToBottom") return FillMethod::TopToBottom;
+  if (s == "Radial360" || s == "Radial") return FillMethod::Radial360;
   f.Fail(key, "unknown fill '" + s + "'");
 }
 FontFace ParseFace(const Fields& f) {

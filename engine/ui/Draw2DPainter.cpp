@@ -20,8 +20,10 @@ r::Fill ToFill(const DrawCmd& c) {
   r::Fill f;
   f.amount = c.fillAmount;
   switch (c.fillMethod) {
+    case FillMethod::Radial360:
+      f.method = r::FillMethod::Radial360;
+      break;
     case FillMethod::Horizontal:
-    case FillMethod::Radial360:  // drawn as a horizontal cut (no radial cut in the 2D layer)
       f.method = c.fillOrigin == 1 ? r::FillMethod::RightToLeft : r::FillMethod::LeftToRight;
       break;
     case FillMethod::Vertical:

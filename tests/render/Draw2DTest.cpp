@@ -57,6 +57,47 @@ TEST_F(Draw2DTest, FillAmountCutsTheQuadButKeepsTheShapeOfTheWholeRect) {
   EXPECT_TRUE(Draw2D::vertices().empty());
 }
 
+// A radial fill is a clockwise sweep from twelve o'clock: what it covers is the part of the
+// rect whose angle about the centre is inside the sweep, up to the rect's edge.
+TEST_F(Draw2DTest, RadialFillSweepsClockwiseFromTheTop) {
+  const Rect r{0, 0, 100, 100};  // centre (50, 50); y grows upward
+  auto inside = [](const std::vector<Draw2D::Vertex>& v, float px, float py) {
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+      auto s = [&](const Draw2D::Vertex& a, const Draw2D::Vertex& b) {
+        return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+      };
+      float d0 = s(v[i], v[i + 1]), d1 = s(v[i + 1], v[i + 2]), d2 = s(v[i + 2], v[i]);
+      if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0)) return true;
+    }
+    return false;
+  };
+  struct Probe {
+    float amount;
+    bool topRight, bottomRight, bottomLeft, topLeft;
+  } probes[] = {{0.25f, true, false, false, false}, {0.5f, true, true, false, false},
+                {0.75f, true, true, true, false}, {0.99f, true, true, true, true}};
+  for (const Probe& p : probes) {
+    Draw2D::Clear();
+    Draw2D::FillRect(r, colors::white, 10.f, {FillMethod::Radial360, p.amount});
+    const auto& v = Draw2D::vertices();
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v.size() % 6, 0u);
+    for (auto& x : v) EXPECT_FLOAT_EQ(x.halfW, 50.f);  // the whole rect's rounded shape
+    EXPECT_EQ(inside(v, 80, 80), p.topRight) << p.amount;
+    EXPECT_EQ(inside(v, 80, 20), p.bottomRight) << p.amount;
+    EXPECT_EQ(inside(v, 20, 20), p.bottomLeft) << p.amount;
+    EXPECT_EQ(inside(v, 20, 80), p.topLeft) << p.amount;
+    EXPECT_TRUE(inside(v, 55, 95)) << "just right of twelve o'clock is always in";
+  }
+  // Full is the plain quad; empty draws nothing.
+  Draw2D::Clear();
+  Draw2D::FillRect(r, colors::white, 0.f, {FillMethod::Radial360, 1.f});
+  EXPECT_EQ(Draw2D::vertices().size(), 6u);
+  Draw2D::Clear();
+  Draw2D::FillRect(r, colors::white, 0.f, {FillMethod::Radial360, 0.f});
+  EXPECT_TRUE(Draw2D::vertices().empty());
+}
+
 TEST_F(Draw2DTest, CornerRadiusIsLimitedToHalfTheShortSide) {
   Draw2D::FillRect({0, 0, 100, 20}, colors::white, 50.f);
   EXPECT_FLOAT_EQ(Draw2D::vertices()[0].radius, 10.f);
