@@ -58,7 +58,7 @@ status=0
 if [ "$RUN_TESTS" = 1 ]; then
   exclude=""
   if ! grep -qs "enabled" /proc/sys/fs/binfmt_misc/qemu-aarch64; then
-    exclude="CommandLine\\.|Gles\\.|Durability|Install|Package"
+    exclude="CommandLine\\.|Gles\\.|DataDirs\\.|Durability|TheCommandLineRefuses|[Ii]nstall|[Pp]ackage"
     echo "arm64: no binfmt_misc entry for arm64: tests that start a child program are left out ($exclude)"
   fi
   # shellcheck disable=SC2086
