@@ -128,6 +128,13 @@ TEST_F(ReplayWorld, APersonsTapsSwipesHoldsAndReviveVideoReplay) {
     finger.SwipeFrom(pad, s, 220.f);
     play(15);
   }
+  // The window loses focus and the app goes to the background for a moment, as a phone does.
+  eng.SendApplicationFocus(false);
+  eng.SendApplicationPause(true);
+  eng.Tick(dt);
+  eng.SendApplicationPause(false);
+  eng.SendApplicationFocus(true);
+  play(5);
   const int clicksBeforeHold = gestures[HandAction::HAction::Click];
   engine::Input::PushPointer({engine::PointerPhase::Down, pad, 0});
   for (int i = 0; i < 45; ++i) eng.Tick(dt);  // a second and a half held still
@@ -159,13 +166,15 @@ TEST_F(ReplayWorld, APersonsTapsSwipesHoldsAndReviveVideoReplay) {
   engine::replay::ReplayData data;
   std::string error;
   ASSERT_TRUE(BattleReplay::Load(file, data, error)) << error;
-  int answersClosed = 0, pointerEvents = 0;
+  int answersClosed = 0, pointerEvents = 0, appEvents = 0;
   for (const auto& f : data.frames) {
     pointerEvents += static_cast<int>(f.pointers.size());
+    appEvents += static_cast<int>(f.appEvents.size());
     for (const auto& a : f.answers) answersClosed += a.tag == ReplayTag::kRewardedClosed && a.value == 1;
   }
   EXPECT_EQ(answersClosed, 2) << "the weapon's video and the revive's, one recorded answer each";
   EXPECT_GT(pointerEvents, 20);
+  EXPECT_EQ(appEvents, 4) << "focus lost, paused, resumed, focus back";
   std::string text;
   auto result = Replay(file, dir + "/replay-person", &text);
   EXPECT_TRUE(result.ok) << text;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "app/Boot.h"
 #include "engine/io/Resources.h"
@@ -179,4 +180,43 @@ TEST(ReplayFile, TheCommandLineRefusesABadReplayWithExitTwo) {
   r = Turnstrike("--headless --replay " + path);
   EXPECT_EQ(r.code, 2) << r.out;
   EXPECT_NE(r.out.find("does not exist"), std::string::npos) << r.out;
+}
+
+// What the player runs: a battle recorded by the game, replayed from the command line. The
+// replay runs in a save of its own (the save folder named on the command line is not
+// touched) and with telemetry off whatever the settings say.
+TEST(ReplayFile, TheCommandLineReplaysABattleWithoutTouchingTheSave) {
+  namespace fs = std::filesystem;
+  const fs::path dir = TempFile("cli");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string save = (dir / "save").string(), file = (dir / "battle.tsr").string();
+  Result r = Turnstrike("--headless --autoplay --stages 2 --seed 4 --log-level warn --save-dir " + save + " --record " + file);
+  ASSERT_TRUE(fs::exists(file)) << r.out;
+  std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> before;
+  for (auto& e : fs::recursive_directory_iterator(save))
+    if (e.is_regular_file()) before[e.path().string()] = {e.file_size(), e.last_write_time()};
+  ASSERT_FALSE(before.empty());
+
+  r = Turnstrike("--headless --replay " + file + " --save-dir " + save +
+                 " --set serverAddress=ws://127.0.0.1:9/socket.io/ --log-level warn");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("every digest matches"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("no telemetry this run"), std::string::npos) << r.out;
+  std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> after;
+  for (auto& e : fs::recursive_directory_iterator(save))
+    if (e.is_regular_file()) after[e.path().string()] = {e.file_size(), e.last_write_time()};
+  EXPECT_EQ(before, after) << "the player's save folder is left as it was";
+
+  // One changed frame (the checksum made good again is not possible by hand): refused, exit 2.
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  bytes[bytes.size() / 2] ^= 0x01;
+  Write(file, bytes);
+  r = Turnstrike("--headless --replay " + file);
+  EXPECT_EQ(r.code, 2) << r.out;
+  fs::remove_all(dir);
 }
