@@ -117,7 +117,7 @@ bool ReadFrame(Cursor& c, Frame& f) {
       PointerEvent e{};
       if (!c.Raw(phase) || !c.Count(id, 0xffff, "pointer id") || !c.Raw(e.position.x) || !c.Raw(e.position.y))
         return false;
-      if (phase > 2) return c.Fail("unknown pointer phase");
+      if (phase > static_cast<uint8_t>(PointerPhase::Cancel)) return c.Fail("unknown pointer phase");
       e.phase = static_cast<PointerPhase>(phase);
       e.pointerId = static_cast<int>(id);
       f.pointers.push_back(e);

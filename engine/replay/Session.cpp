@@ -143,9 +143,9 @@ void FrameRecorder::FrameInput(float dt) {
   current_.appEvents.swap(pendingApp_);
   std::pair<int, int> screen{Input::screenWidth(), Input::screenHeight()};
   if (screen != screen_) current_.screen = screen_ = screen;
-  current_.pointers = Input::pointerEvents();
-  current_.keys = Input::keyEvents();
-  current_.text = Input::textEvents();
+  current_.pointers = Input::queuedPointerEvents();
+  current_.keys = Input::queuedKeyEvents();
+  current_.text = Input::queuedTextEvents();
 }
 
 std::string FrameRecorder::Bytes(bool complete) {

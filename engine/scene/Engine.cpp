@@ -171,8 +171,8 @@ void Engine::ModalFrame(float unscaledDelta) {
   if (!modalRan_) Input::BeginModal();
   modalRan_ = true;
   inModalFrame_ = true;
-  Input::BeginFrame();
   if (observer_) observer_->FrameInput(unscaledDelta);
+  Input::BeginFrame();
   // Network deliveries still arrive; the interface system sees the flag and routes nothing.
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
   const float savedDelta = Time::deltaTime;
@@ -202,8 +202,8 @@ void Engine::Tick(float unscaledDelta) {
     modalRan_ = false;
     Input::EndModal();
   }
-  Input::BeginFrame();
   if (observer_) observer_->FrameInput(unscaledDelta);
+  Input::BeginFrame();
   // By index: a system may be added while they run (the first collider or animator made
   // by a network delivery), which grows the list under the loop.
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();

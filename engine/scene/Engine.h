@@ -34,7 +34,9 @@ class EngineSystem {
 class FrameObserver {
  public:
   virtual ~FrameObserver() = default;
-  // Right after the frame's input is fixed (Input::BeginFrame), modal frames included.
+  // Just before the frame takes its input (Input::BeginFrame), modal frames included: the
+  // events queued for it are what the window or a driver delivered (the engine's own cancels
+  // of a modal's take-over are added by BeginFrame and come again in a replay).
   virtual void FrameInput(float) {}
   // Just before the objects of a scene are built.
   virtual void SceneWillBuild(const std::string&) {}

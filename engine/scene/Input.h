@@ -37,6 +37,10 @@ class Input {
 
   // This frame's events, in order (cleared at the start of the next frame).
   static const std::vector<PointerEvent>& pointerEvents();
+  // The events queued for the next frame, as delivered (a replay records these).
+  static const std::vector<PointerEvent>& queuedPointerEvents() { return queuedPointers_; }
+  static const std::vector<KeyEvent>& queuedKeyEvents() { return queuedKeys_; }
+  static const std::vector<std::string>& queuedTextEvents() { return queuedText_; }
   static const std::vector<KeyEvent>& keyEvents();
   static const std::vector<std::string>& textEvents();
   // The primary pointer (id 0).

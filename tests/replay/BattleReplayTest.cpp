@@ -105,6 +105,13 @@ TEST_F(ReplayWorld, APersonsTapsSwipesHoldsAndReviveVideoReplay) {
   screens.policy.fight = false;
   screens.policy.buyUpgrades = false;
   screens.policy.takePowerUps = false;
+  for (int i = 0; i < 30 * 60 && eng.activeSceneName() != "Game"; ++i) eng.Tick(dt);
+  // In the lobby the window loses focus and the app goes to the background for a moment.
+  eng.SendApplicationFocus(false);
+  eng.SendApplicationPause(true);
+  eng.Tick(dt);
+  eng.SendApplicationPause(false);
+  eng.SendApplicationFocus(true);
   for (int i = 0; i < 30 * 60 && !(InBattle() && HandAction::instance && HandAction::instance->isEnable); ++i) {
     if (!CloseVideoOnceWatched()) screens.Frame();
     eng.Tick(dt);
@@ -128,13 +135,6 @@ TEST_F(ReplayWorld, APersonsTapsSwipesHoldsAndReviveVideoReplay) {
     finger.SwipeFrom(pad, s, 220.f);
     play(15);
   }
-  // The window loses focus and the app goes to the background for a moment, as a phone does.
-  eng.SendApplicationFocus(false);
-  eng.SendApplicationPause(true);
-  eng.Tick(dt);
-  eng.SendApplicationPause(false);
-  eng.SendApplicationFocus(true);
-  play(5);
   const int clicksBeforeHold = gestures[HandAction::HAction::Click];
   engine::Input::PushPointer({engine::PointerPhase::Down, pad, 0});
   for (int i = 0; i < 45; ++i) eng.Tick(dt);  // a second and a half held still
