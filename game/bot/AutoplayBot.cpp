@@ -27,6 +27,8 @@ namespace {
 constexpr float kReferenceHeight = 1920.f;  // the pad's units
 constexpr float kClickPause = 0.35f;        // screens animate in and out
 constexpr float kAnswerPatience = 8.f;      // seconds before a screen that stays is pressed again
+constexpr float kStallSeconds = 20.f;       // without a blow on the target, then
+constexpr float kPressSeconds = 3.f;        // this long closing in regardless
 
 bool Within(engine::GameObject* g, engine::GameObject* root) {
   return g && root && (g == root || g->transform()->IsChildOf(root->transform()));
@@ -211,7 +213,16 @@ void AutoplayBot::PlayBattle() {
                          sense_.target ? sense_.target->curState : std::string("none"));
     lastHp_ = hero->data->hp;
   }
-  if (threat > 0.f && sense_.target) {
+  // No blow has landed for a while (a shooter kept out of reach by dodge after dodge): for a
+  // moment the bot closes in whatever is telegraphed, as a player who has had enough would.
+  if (MonsterBase* t = sense_.target; t != lastTarget_ || !t || t->hp < lastTargetHp_) {
+    lastTarget_ = t;
+    lastTargetHp_ = t ? t->hp : 0.f;
+    lastProgressAt_ = now();
+  }
+  const bool pressing = now() - lastProgressAt_ > kStallSeconds;
+  if (now() - lastProgressAt_ > kStallSeconds + kPressSeconds) lastProgressAt_ = now();
+  if (threat > 0.f && sense_.target && !pressing) {
     using S = BattleSense::Step;
     const S steps[] = {S::Left, S::Right, S::Down, S::Up};
     float best = threat;
@@ -296,8 +307,8 @@ void AutoplayBot::PlayBattle() {
   }
   // Strike, or dash into reach, unless the dash would end inside a telegraph or run into a
   // homing shot (it is side-stepped when it gives up, not met head-on).
-  if (sense_.Threat(sense_.PredictDash()) > 0.f && threat == 0.f) return;
-  if (dist > reach && sense_.homingShots > 0) return;
+  if (!pressing && sense_.Threat(sense_.PredictDash()) > 0.f && threat == 0.f) return;
+  if (!pressing && dist > reach && sense_.homingShots > 0) return;
   pointer_.Tap(PadPoint());
   ++taps;
   busyUntil_ = now() + 0.12f;

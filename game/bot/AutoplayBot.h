@@ -15,6 +15,7 @@
 namespace engine {
 class GameObject;
 }
+class MonsterBase;
 
 struct AutoplayPolicy {
   bool fight = true;          // false: stand still and take the blows (to lose on purpose)
@@ -65,5 +66,7 @@ class AutoplayBot {
   float answeredAt_ = -1e9f;
   float lastHp_ = 1e9f;
   float nextCrowdRoll_ = 0.f;  // unscaled seconds
+  MonsterBase* lastTarget_ = nullptr;  // compared only, never followed
+  float lastTargetHp_ = 0.f, lastProgressAt_ = 0.f;
   bool debug_ = std::getenv("TS_BOT_DEBUG") != nullptr;  // way round an obstacle when both sides look alike  // unscaled seconds: wait for the last gesture to play out
 };
