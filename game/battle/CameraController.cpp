@@ -104,8 +104,11 @@ void CameraController::KeepFightInView() {
   }
   engine::GameObject* hero = transPlayer->gameObject();
   engine::GameObject* target = transTarget->gameObject();
+  // The target's body low and high: a small monster hides behind the hero's legs, a tall one
+  // behind the head.
   fade->SetFocus({{transPlayer->position() + glm::vec3(0.f, 1.f, 0.f), hero},
-                  {transTarget->position() + glm::vec3(0.f, 0.8f, 0.f), target}});
+                  {transTarget->position() + glm::vec3(0.f, 0.4f, 0.f), target},
+                  {transTarget->position() + glm::vec3(0.f, 1.f, 0.f), target}});
   fade->SetUnits({engine::Ref<engine::GameObject>(hero)});
 }
 
