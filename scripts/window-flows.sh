@@ -2,8 +2,8 @@
 # Plays the touch and battle-flow cases in a real window on a virtual X display, with real
 # pointer and key events (xdotool), and writes a screenshot after each step into OUT_DIR:
 # back and pause keys, a swipe that starts on a hint panel, taps under a full-screen ad and
-# its close button over the pause button, a finger already down when the revive offer opens,
-# taps under the claim video, and SIGTERM ending the run cleanly.
+# its close button over the pause button, a finger already down where the pause screen opens,
+# the revive and the revived hero, taps under the claim video, and SIGTERM ending the run.
 #   ./scripts/window-flows.sh [OUT_DIR]      (default build/window-flows)
 # Needs: xvfb, xdotool, imagemagick (import). Builds nothing: run ./scripts/build.sh first.
 # The window is 540 x 960; the positions below are window pixels from the top left, where the
@@ -96,28 +96,25 @@ swipe 270 705 420 705
 sleep 0.5
 shot swiped-on-the-hint
 
-echo "4. P pauses (an interstitial may come over the pause screen); taps on the card reach nothing"
-key p
-sleep 0.6
-shot p-paused
-tap 270 602           # on the card, where PLAY lay on the home screen
-tap 478 540           # on the card, where the power-up button lies
+echo "4. a finger held where the pause screen's close button opens; P pauses under it; release"
+press 478 268         # where the settings' close button will be
+key p                 # pause: the settings open under the finger (an interstitial may come over them)
+sleep 0.8
+release
+sleep 0.4
+shot p-paused-released-on-its-close
 sleep 2.2
-tap 489 51            # the card's X, over the pause button
+tap 489 51            # a card's X if one came, over the pause button
 sleep 0.6
-shot after-card-closed
+shot after-card
 key p
 sleep 0.8
 shot p-resumed
 
-echo "5. a finger held on the battle as the hero falls: the revive offer opens under it"
-press 270 575         # where REVIVE will be
+echo "5. the hero falls: the revive offer, its video, and the hero standing at once"
 wait_screen 120
-sleep 0.8
-shot revive-offer-under-the-finger
-release
-sleep 0.8
-shot released-on-revive
+sleep 0.6
+shot revive-offer
 tap 270 575           # revive, for a video
 sleep 0.6
 shot revive-video

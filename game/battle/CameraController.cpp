@@ -85,9 +85,19 @@ glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float step) {
 void CameraController::MoveCamera(float) {
   if (!PairSet()) return;
   glm::vec3 target = transTarget->position();
-  glm::vec3 p = MoveTowards(transPlayer->position(), target, -distanceCameraToPlayer);
-  glm::vec3 goal(p.x, heightPlayerToCamare, p.z);
+  const glm::vec3 player = transPlayer->position();
   engine::Transform* t = transform();
+  // A monster standing on the hero (they crowd a fallen one) gives no side to stand on: the
+  // camera would sink onto the hero and look straight down. It keeps its own side instead and
+  // looks at a point just ahead of the hero.
+  glm::vec2 flat(target.x - player.x, target.z - player.z);
+  if (glm::length(flat) < 1.f) {
+    glm::vec2 back(t->position().x - player.x, t->position().z - player.z);
+    back = glm::length(back) > 1e-3f ? glm::normalize(back) : glm::vec2(0.f, -1.f);
+    target = glm::vec3(player.x - back.x, target.y, player.z - back.y);
+  }
+  glm::vec3 p = MoveTowards(player, target, -distanceCameraToPlayer);
+  glm::vec3 goal(p.x, heightPlayerToCamare, p.z);
   glm::vec3 cam = t->position();
   t->SetPosition(cam + (goal - cam) * std::clamp(speedFollowCamera, 0.f, 1.f));
   t->LookAt(target);

@@ -37,6 +37,10 @@ TEST_F(FlowWorld, ARevivedHeroStandsUpAtOnceUnderTheBattleCamera) {
   ASSERT_NE(hero->monsterTarget.get(), nullptr);
   EXPECT_TRUE(hero->monsterTarget->isLive);
   EXPECT_EQ(cam->transTarget, hero->monsterTarget->transform());
+  // ... from the side, not from straight above, even with monsters crowding him.
+  Seconds(0.3f);
+  const glm::vec3 look = cam->transform()->forward();
+  EXPECT_GT(look.y, -0.9f) << "the camera looks straight down";
   // A swipe moves him at once (once the offer has played its close).
   ASSERT_TRUE(RunUntil([] { return Screen("ui_revive") == nullptr; }, 2.0));
   auto g = WatchPad();
