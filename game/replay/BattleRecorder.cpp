@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <iterator>
+#include <signal.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -51,7 +53,17 @@ void WriteAll(int fd, const char* p, size_t n) {
 }
 
 // Only async-signal-safe calls here: mkdir, open, read, write, close, then the default action.
-void OnFatalSignal(int sig) {
+// The handlers that were there before ours (the default, or a sanitizer's), put back once the
+// report is kept so that they see the crash as if we had not been there.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
+struct sigaction g_previous[std::size(kFatalSignals)];
+bool g_handlersInstalled = false;
+
+void RestorePrevious() {
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) ::sigaction(kFatalSignals[i], &g_previous[i], nullptr);
+}
+
+void OnFatalSignal(int sig, siginfo_t* info, void*) {
   if (!g_inHandler) {
     g_inHandler = 1;
     auto& rec = BattleRecorder::Instance();
@@ -83,8 +95,10 @@ void OnFatalSignal(int sig) {
       WriteAll(2, g_crash.message, g_crash.messageLength);
     }
   }
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
+  RestorePrevious();
+  // A fault comes back when the instruction runs again, now to the previous handler with its
+  // own context; a signal that was sent (abort, kill) is sent again.
+  if (!info || info->si_code <= 0) ::raise(sig);
 }
 
 void OnComponentException(const std::string& what) { BattleRecorder::Instance().KeepBugReport(what); }
@@ -182,7 +196,14 @@ void BattleRecorder::Install(const RecordOptions& options) {
   engine::Engine::Instance().SetFrameObserver(this);
   engine::SetExceptionHook(&OnComponentException);
   PrepareCrashPath();
-  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) std::signal(sig, &OnFatalSignal);
+  if (!g_handlersInstalled) {
+    struct sigaction sa {};
+    sa.sa_sigaction = &OnFatalSignal;
+    sa.sa_flags = SA_SIGINFO;
+    sigemptyset(&sa.sa_mask);
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i) ::sigaction(kFatalSignals[i], &sa, &g_previous[i]);
+    g_handlersInstalled = true;
+  }
 }
 
 void BattleRecorder::Uninstall() {
@@ -191,7 +212,10 @@ void BattleRecorder::Uninstall() {
   installed_ = false;
   if (engine::Engine::Instance().frameObserver() == this) engine::Engine::Instance().SetFrameObserver(nullptr);
   engine::SetExceptionHook(nullptr);
-  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) std::signal(sig, SIG_DFL);
+  if (g_handlersInstalled) {
+    RestorePrevious();
+    g_handlersInstalled = false;
+  }
 }
 
 std::string BattleRecorder::LogFile() const {

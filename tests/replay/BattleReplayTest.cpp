@@ -300,7 +300,9 @@ TEST_F(ReplayWorld, AFatalSignalKeepsTheBattleSoFarAndTheLog) {
     for (int i = 0; i < 30 * 60 && !InBattle(); ++i) bot.Frame(), eng.Tick(1.f / 30.f);
     if (!InBattle()) _exit(6);
     for (int i = 0; i < 30 * 5; ++i) bot.Frame(), eng.Tick(1.f / 30.f);
-    std::raise(SIGSEGV);
+    // A real fault, as a bug would make one: a write through a null pointer.
+    volatile uintptr_t address = 0;
+    *reinterpret_cast<volatile int*>(address) = 1;
     _exit(5);
   }
   int status = 0;
