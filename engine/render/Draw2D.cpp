@@ -17,7 +17,7 @@ struct State {
   std::vector<Rect> clips;
   int current = -1;
   std::vector<Draw2D::Vertex>* sink = nullptr;
-  int frame = -1;
+  long long frame = -1;
 };
 
 State& S() {
@@ -26,11 +26,12 @@ State& S() {
 }
 
 // Layers of an earlier frame that nobody drew (no renderer in this run) are dropped when the
-// next frame starts recording, so a long headless run never piles them up.
+// next frame starts recording, so a long headless run never piles them up (frames under a
+// full-screen ad included: they are not game frames, but they draw).
 void StartRecording() {
   State& s = S();
-  if (s.frame == Time::frameCount) return;
-  s.frame = Time::frameCount;
+  if (s.frame == Time::drawnFrames) return;
+  s.frame = Time::drawnFrames;
   if (!s.sink) Draw2D::Clear();
 }
 
@@ -315,7 +316,7 @@ void Draw2D::Clear() {
   s.layerStack.clear();
   s.clips.clear();
   s.current = -1;
-  s.frame = Time::frameCount;
+  s.frame = Time::drawnFrames;
 }
 
 const Texture& Draw2D::WhiteTexture() { return Font::Atlas(); }

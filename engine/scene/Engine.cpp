@@ -171,6 +171,7 @@ void Engine::ModalFrame(float unscaledDelta) {
   if (!modalRan_) Input::BeginModal();
   modalRan_ = true;
   inModalFrame_ = true;
+  Time::drawnFrames++;
   if (observer_) observer_->FrameInput(unscaledDelta);
   Input::BeginFrame();
   // Network deliveries still arrive; the interface system sees the flag and routes nothing.
@@ -192,6 +193,7 @@ void Engine::Tick(float unscaledDelta) {
     return;
   }
   Time::frameCount++;
+  Time::drawnFrames++;
   Time::unscaledDeltaTime = unscaledDelta;
   Time::unscaledTime += unscaledDelta;
   Time::realtimeSinceStartup += unscaledDelta;
@@ -381,6 +383,7 @@ void Engine::Reset() {
   Time::deltaTime = Time::unscaledDeltaTime = Time::time = Time::unscaledTime = Time::fixedTime = 0.f;
   Time::timeScale = 1.f;
   Time::frameCount = 0;
+  Time::drawnFrames = 0;
   Time::realtimeSinceStartup = 0.0;
 }
 

@@ -12,6 +12,9 @@ struct Time {
   static inline float timeScale = 1.f;
   static inline float maximumDeltaTime = 0.3333f;
   static inline int frameCount = 0;
+  // Every frame the engine runs, those under a full-screen modal too (they do not count as game
+  // frames, but they draw): what per-frame draw lists start afresh on.
+  static inline long long drawnFrames = 0;
   static inline bool inFixedTimeStep = false;
   // Seconds of the real clock since start; in a headless fixed-step run it advances with the
   // simulated frames so that runs repeat exactly.

@@ -5,7 +5,9 @@
 #include "engine/scene/Input.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
+#include "engine/render/Draw2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Draw2DPainter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Register.h"
@@ -215,6 +217,26 @@ TEST_F(Toolkit, ClipEventsFireAtTheirTimesAndOnEveryLoop) {
   clip->Advance(2.3f);  // X2 X3 X2 X3 X2
   EXPECT_EQ(got, (std::vector<std::string>{"X2", "X3", "X2", "X3", "X2"}));
   EXPECT_NEAR(clip->time(), 0.3f, 1e-4);
+}
+
+// A full-screen ad stands the game still, but its frames still draw: with nobody presenting
+// them (a headless run), each frame's list must start afresh instead of piling up for as long
+// as the ad plays.
+TEST_F(Toolkit, FramesUnderAModalDrawAfreshWithoutARenderer) {
+  struct Card : Component {};
+  UseDraw2D();
+  Make(R"({"name":"C","components":[{"type":"Canvas"}],"children":[
+    {"name":"Panel","components":[{"type":"RectTransform","anchor":"center","size":[400,300]},{"type":"Image"}]}]})");
+  Engine::Instance().Tick(1.f / 60);
+  const size_t oneFrame = engine::render::Draw2D::vertices().size();
+  ASSERT_GT(oneFrame, 0u);
+  Card* card = Engine::Instance().CreateObject("Card", nullptr)->AddComponent<Card>();
+  Engine::Instance().SetModal(card);
+  for (int i = 0; i < 600; ++i) Engine::Instance().Tick(1.f / 60);
+  EXPECT_EQ(engine::render::Draw2D::vertices().size(), oneFrame);
+  Engine::Instance().SetModal(nullptr);
+  Engine::Instance().Tick(1.f / 60);
+  EXPECT_EQ(engine::render::Draw2D::vertices().size(), oneFrame);
 }
 
 }  // namespace
