@@ -2,8 +2,12 @@
 # Soak run under AddressSanitizer and UndefinedBehaviorSanitizer (not part of CTest): builds
 # build-asan, then plays the game headless for many stages and seeds, and runs the save
 # durability and network tests there. Fails on any sanitizer report or crash.
-#   scripts/soak.sh [--no-build] [--quick] [--ctest]
+#   scripts/soak.sh [--no-build] [--quick] [--ctest] [--kill-loop N]
 # --ctest also runs the whole CTest suite in build-asan (all targets are built then).
+# --kill-loop N runs only the kill loop (scripts/kill-loop.py): the bot plays on one save folder
+# and is SIGKILLed N times at random moments, each kill followed by an integrity check of the
+# database, a check that it holds the last record the game reported saved (or the one it was
+# committing), and a restart. SOAK_KILL_BIN picks the program (default the sanitizer build).
 # Environment: SOAK_SEEDS (default "1 2 3"), SOAK_FRAMES (idle headless frames, default 6000),
 # SOAK_DIR (work folder, default build-asan/soak).
 set -euo pipefail
@@ -12,14 +16,29 @@ cd "$(dirname "$0")/.."
 build=1
 quick=0
 withCtest=0
-for a in "$@"; do
-  case "$a" in
+kills=0
+while [ $# -gt 0 ]; do
+  case "$1" in
     --no-build) build=0 ;;
     --quick) quick=1 ;;
     --ctest) withCtest=1 ;;
-    *) echo "usage: scripts/soak.sh [--no-build] [--quick] [--ctest]" >&2; exit 2 ;;
+    --kill-loop) kills=${2:?--kill-loop needs a count}; shift ;;
+    *) echo "usage: scripts/soak.sh [--no-build] [--quick] [--ctest] [--kill-loop N]" >&2; exit 2 ;;
   esac
+  shift
 done
+
+if [ "$kills" -gt 0 ]; then
+  bin=${SOAK_KILL_BIN:-./build-asan/bin/turnstrike}
+  if [ "$build" = 1 ] && [ -z "${SOAK_KILL_BIN:-}" ]; then
+    cmake -S . -B build-asan -G Ninja -DTURNSTRIKE_SANITIZE=ON -DTURNSTRIKE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    cmake --build build-asan -j"${TS_JOBS:-$(nproc)}" --target turnstrike sounds
+  fi
+  work=${SOAK_DIR:-build-asan/soak}/kill-loop
+  rm -rf "$work"
+  mkdir -p "$work"
+  exec nice python3 scripts/kill-loop.py "$bin" "$kills" "$work"
+fi
 
 seeds=${SOAK_SEEDS:-"1 2 3"}
 frames=${SOAK_FRAMES:-6000}

@@ -68,7 +68,11 @@ std::optional<DateTime> DateTime::ParseIso(const std::string& s) {
   int y, mo, d, h, mi, sec;
   int consumed = 0;
   if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &sec, &consumed) != 6) return std::nullopt;
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60) return std::nullopt;
+  // The clock counts nanoseconds from 1970 in 64 bits (years 1678..2262): a date outside the
+  // years below would overflow it.
+  if (y < 1900 || y > 2200 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
+      sec < 0 || sec > 60)
+    return std::nullopt;
   size_t i = static_cast<size_t>(consumed);
   long long frac100ns = 0;
   if (i < s.size() && s[i] == '.') {
@@ -90,7 +94,8 @@ std::optional<DateTime> DateTime::ParseIso(const std::string& s) {
       ++i;
     } else if (s[i] == '+' || s[i] == '-') {
       int oh, om;
-      if (std::sscanf(s.c_str() + i + 1, "%2d:%2d", &oh, &om) != 2) return std::nullopt;
+      if (std::sscanf(s.c_str() + i + 1, "%2d:%2d", &oh, &om) != 2 || oh < 0 || oh > 23 || om < 0 || om > 59)
+        return std::nullopt;
       offset = (oh * 60 + om) * (s[i] == '-' ? -1 : 1);
       i += 6;
     } else {

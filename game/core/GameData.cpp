@@ -1,5 +1,7 @@
 #include "game/core/GameData.h"
 
+#include <cstdint>
+
 #include "engine/io/Log.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Application.h"
@@ -170,11 +172,23 @@ void GameData::LoadDataUser() {
   CheckResetMission();
 }
 
+// FNV-1a of the stored text: the debug log names each record by it, so the kill loop of
+// scripts/soak.sh can tell which commit the file holds.
+static uint64_t RecordDigest(const std::string& text) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
 bool GameData::SaveDataUser() {
   auto& store = engine::SettingsStore::Main();
-  store.SetString(DATA_USER_KEY, userData.ToJsonText());
+  const std::string text = userData.ToJsonText();
+  const uint64_t digest = RecordDigest(text);
+  engine::log::Debugf("saving the player record {:016x}", digest);
+  store.SetString(DATA_USER_KEY, text);
   lastSaveAttempt_ = engine::Time::unscaledTime;
   bool ok = store.Save();
+  if (ok) engine::log::Debugf("saved the player record {:016x}", digest);
   TellAboutRepair();
   if (!ok) {
     saveDirty_ = true;

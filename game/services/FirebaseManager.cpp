@@ -69,9 +69,7 @@ void FirebaseManager::FetchDataAsync() {
         }
         std::map<std::string, std::string> values;
         try {
-          auto j = engine::Json::parse(r.body);
-          if (!j.is_object()) throw std::runtime_error("not a JSON object");
-          for (auto& [k, v] : j.items()) values[k] = v.is_string() ? v.get<std::string>() : v.dump();
+          values = RemoteConfig::ValuesFromText(r.body);
         } catch (const std::exception& e) {
           engine::log::Warnf("remote configuration is not a JSON object of values: {}", e.what());
           LoadRemoteConfig(std::nullopt);

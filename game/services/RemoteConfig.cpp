@@ -76,3 +76,11 @@ RemoteConfig RemoteConfig::FromRemoteValues(const std::map<std::string, std::str
   }
   return c;
 }
+
+std::map<std::string, std::string> RemoteConfig::ValuesFromText(const std::string& body) {
+  auto j = engine::Json::parse(body);
+  if (!j.is_object()) throw std::runtime_error("not a JSON object");
+  std::map<std::string, std::string> values;
+  for (auto& [k, v] : j.items()) values[k] = v.is_string() ? v.get<std::string>() : v.dump();
+  return values;
+}

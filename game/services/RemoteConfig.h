@@ -34,4 +34,7 @@ struct RemoteConfig {
   // integers and floats, "true"/"false"). Keys naming no field are ignored. A text that does
   // not convert throws std::invalid_argument naming the key, so the caller keeps its record.
   static RemoteConfig FromRemoteValues(const std::map<std::string, std::string>& values);
+  // The fetched body (one JSON object, key -> value) as remote values: texts as they are,
+  // other values as their JSON text. Throws std::runtime_error when it is not such an object.
+  static std::map<std::string, std::string> ValuesFromText(const std::string& body);
 };

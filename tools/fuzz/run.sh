@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
-# Longer fuzzing run, on demand:
-#   tools/fuzz/run.sh [seconds=300] [jobs=1] [packet|replay]
-# Builds with clang into build-fuzz/ and keeps the grown corpus there between runs.
+# Long fuzzing runs, on demand (not CTest), niced, a few workers:
+#   tools/fuzz/run.sh [target|all] [inputs=10000000] [jobs=2]
+# target: packet replay record data prefab remoteconfig frame. Inputs are split over the jobs. Builds
+# the fuzzers through CMake (clang) into build/ and keeps each grown corpus in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-secs=${1:-300}
-jobs=${2:-1}
-target=${3:-packet}
-out=build-fuzz
-mkdir -p "$out/corpus-$target" "$out/artifacts"
-case "$target" in
-  packet) src=(tools/fuzz/PacketFuzzer.cpp engine/net/SocketIoPacket.cpp engine/net/ArgsEncoder.cpp
-               game/telemetry/JsonFields.cpp game/telemetry/UserInfo.cpp game/telemetry/ServerMessages.cpp) ;;
-  replay) src=(tools/fuzz/ReplayFuzzer.cpp engine/replay/ReplayFile.cpp) ;;
-  *) echo "unknown fuzz target $target (packet or replay)" >&2; exit 2 ;;
-esac
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I. "${src[@]}" -lfmt -o "$out/fuzz_$target"
-seeds="$PWD/tools/fuzz/corpus/$target"
-cd "$out"  # libFuzzer writes its job logs (fuzz-N.log) in the current folder
-if [ "$jobs" -gt 1 ]; then par=(-jobs="$jobs" -workers="$jobs"); else par=(); fi
-./fuzz_"$target" -max_total_time="$secs" -timeout=5 -rss_limit_mb=2048 "${par[@]}" \
-  -artifact_prefix=artifacts/ "corpus-$target" "$seeds"
+target=${1:-all}
+inputs=${2:-10000000}
+jobs=${3:-2}
+all=(packet replay record data prefab remoteconfig frame)
+[ "$target" = all ] && targets=("${all[@]}") || targets=("$target")
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+for t in "${targets[@]}"; do cmake --build build --target "fuzz_$t" >/dev/null; done
+for t in "${targets[@]}"; do
+  out=build-fuzz/$t
+  mkdir -p "$out/corpus" "$out/artifacts"
+  seeds="$PWD/tools/fuzz/corpus/$t"
+  start=$(date +%s)
+  # libFuzzer writes its job logs (fuzz-N.log) in the current folder.
+  (cd "$out" && nice -n 19 "$OLDPWD/build/bin/fuzz_$t" -runs=$((inputs / jobs)) -jobs="$jobs" -workers="$jobs" \
+     -timeout=10 -rss_limit_mb=2048 -artifact_prefix=artifacts/ -print_final_stats=1 corpus "$seeds" \
+     >run.log 2>&1) || true
+  crashes=$(ls "$out/artifacts" | wc -l)
+  echo "fuzz_$t: $inputs inputs in $jobs jobs, $(( $(date +%s) - start )) s, $crashes finding(s) in $out/artifacts"
+done
