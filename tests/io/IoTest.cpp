@@ -82,7 +82,11 @@ TEST(DateTime, IsoRoundTripKeepsOffsetAndFraction) {
   auto back = DateTime::ParseIso(now.ToIso());
   ASSERT_TRUE(back);
   EXPECT_NEAR(back->SecondsSince(now), 0.0, 1e-6);
-  for (const char* bad : {"", "yesterday", "2026-13-01T00:00:00", "2026-12-23T14:05:09.+01:00", "2026-12-23T14:05:09x"})
+  // Years past the clock's 64-bit nanoseconds (found by the record fuzzer), negative fields,
+  // offsets beyond a day.
+  for (const char* bad : {"", "yesterday", "2026-13-01T00:00:00", "2026-12-23T14:05:09.+01:00", "2026-12-23T14:05:09x",
+                          "4052-03-05T09:10:11.5000000-04:00", "1200-01-01T00:00:00Z", "2026-12-23T-1:05:09Z",
+                          "2026-12-23T14:05:09+99:00", "2026-12-23T14:05:09+01:-5"})
     EXPECT_FALSE(DateTime::ParseIso(bad)) << bad;
 }
 
