@@ -22,7 +22,8 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  net::io_context ioc;
+  static net::io_context ioc;  // reused: only the streams are made per input
+  ioc.restart();
   beast::test::stream client(ioc), server(ioc);
   client.connect(server);
   websocket::stream<beast::test::stream&> wc(client);
