@@ -34,13 +34,14 @@ def main():
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
     stats = dict(kills=0, exited=0, lost=0, backward=0, damaged=0, unreadable=0, in_flight=0, saves=0, checks=0)
     last_stage = 0
+    reported = 0
     start = time.time()
     run = 0
     while stats["kills"] < a.kills:
         run += 1
         err_path = os.path.join(a.work, "run.log")
         with open(err_path, "wb") as err:
-            p = subprocess.Popen([a.bin, "--autoplay", "--stages", "1-1000", "--seed", str(run), "--log-level", "debug",
+            p = subprocess.Popen([a.bin, "--autoplay", "--stages", "1-1000000000", "--seed", str(run), "--log-level", "debug",
                                   "--save-dir", save], stdout=subprocess.DEVNULL, stderr=err, env=env)
             try:
                 p.wait(timeout=rng.uniform(a.min, a.max))
@@ -94,8 +95,10 @@ def main():
             stats["backward"] += 1
             print(f"run {run}: completed stages went from {last_stage} to {stage}", file=sys.stderr)
         last_stage = stage
-        if stats["kills"] % 50 == 0 and stats["kills"]:
-            print(f"... {stats['kills']} kills, stage {stage}, {time.time() - start:.0f} s", flush=True)
+        if stats["kills"] % 50 == 0 and stats["kills"] and stats["kills"] != reported:
+            reported = stats["kills"]
+            print(f"... stage {stage}, {time.time() - start:.0f} s: " + ", ".join(f"{k} {v}" for k, v in stats.items()),
+                  flush=True)
     stats["final_stage"] = last_stage
     stats["seconds"] = round(time.time() - start)
     print("kill loop: " + ", ".join(f"{k} {v}" for k, v in stats.items()))
