@@ -5,6 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
@@ -69,6 +70,7 @@ float OcclusionFade::Wanted(const MeshRenderer& r, const Camera& cam) const {
 }
 
 void OcclusionFade::LateUpdate() {
+  if (!Renderer::drawing()) return;  // a fade changes only the picture: headless runs skip it
   Camera* cam = GetComponent<Camera>();
   if (!cam) cam = Camera::main();
   if (!cam) return;

@@ -201,6 +201,7 @@ void Renderer::Gl::BindTexture(const Texture& t) {
 
 Renderer::Renderer(bool gl) {
   if (!gl) return;
+  ++liveGl_;
   static uint32_t contexts = 0;
   Texture::currentContext = ++contexts;
   auto g = std::make_unique<Gl>();
@@ -265,6 +266,7 @@ Renderer::Renderer(bool gl) {
 
 Renderer::~Renderer() {
   if (!gl_) return;
+  --liveGl_;
   Gl& g = *gl_;
   for (auto& m : g.meshes) {
     if (!m.vao) continue;

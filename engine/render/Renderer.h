@@ -31,6 +31,9 @@ class Renderer : public EngineSystem {
   ~Renderer() override;
 
   bool hasGL() const { return gl_ != nullptr; }
+  // Whether any renderer draws pictures in this run: work done only for the picture (fades,
+  // say) can be skipped in headless runs without GL, which must run as fast as they can.
+  static bool drawing() { return liveGl_ > 0; }
   // Size of the frame target in pixels (the drawable size of the window).
   void Resize(int width, int height);
   // Multisampled edges (0 or 1: none); the driver's maximum bounds it.
@@ -52,6 +55,7 @@ class Renderer : public EngineSystem {
  private:
   struct Gl;
   std::unique_ptr<Gl> gl_;
+  static inline int liveGl_ = 0;
   int width_ = 540, height_ = 960;
   int samples_ = 0;
   FrameStats stats_;
