@@ -10,6 +10,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/Font.h"
+#include "engine/replay/Session.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
@@ -154,29 +155,7 @@ void RunFrames(long n, float dt) {
   for (long i = 0; i < n && !engine::Application::quitRequested; ++i) eng.Tick(dt);
 }
 
-std::string WorldDigest() {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* data, size_t n) {
-    auto* b = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  };
-  for (const auto& o : engine::Engine::Instance().objects()) {
-    mix(o->name().data(), o->name().size());
-    bool active = o->activeInHierarchy();
-    mix(&active, 1);
-    glm::vec3 p = o->transform()->position();
-    glm::quat q = o->transform()->rotation();
-    // Rounded, so the fingerprint names a state rather than the last bit of a float.
-    int32_t v[7] = {static_cast<int32_t>(std::lround(p.x * 1000)), static_cast<int32_t>(std::lround(p.y * 1000)),
-                    static_cast<int32_t>(std::lround(p.z * 1000)), static_cast<int32_t>(std::lround(q.w * 1000)),
-                    static_cast<int32_t>(std::lround(q.x * 1000)), static_cast<int32_t>(std::lround(q.y * 1000)),
-                    static_cast<int32_t>(std::lround(q.z * 1000))};
-    mix(v, sizeof v);
-  }
-  auto r = engine::Random::state();
-  mix(&r, sizeof r);
-  return fmt::format("{:016x}", h);
-}
+std::string WorldDigest() { return fmt::format("{:016x}", engine::replay::SceneDigest(true)); }
 
 void Shutdown() {
   // The battle under way is written while its world still stands.

@@ -68,11 +68,11 @@ bool Answers::Take(uint32_t tag, int64_t& value) {
   return true;
 }
 
-uint64_t SceneDigest() {
+uint64_t SceneDigest(bool withKeptObjects) {
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* data, size_t n) { h = Checksum(static_cast<const char*>(data), n, h); };
   for (const auto& o : Engine::Instance().objects()) {
-    if (o->persistent()) continue;
+    if (o->persistent() && !withKeptObjects) continue;
     mix(o->name().data(), o->name().size());
     bool active = o->activeInHierarchy();
     mix(&active, 1);

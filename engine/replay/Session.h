@@ -25,9 +25,10 @@ class Answers {
   static bool Take(uint32_t tag, int64_t& value);
 };
 
-// A digest of the world: every object not kept across scenes (name, activity, pose) and the
-// random stream. The game may mix more in.
-uint64_t SceneDigest();
+// A digest of the world: every object not kept across scenes (name, activity, pose, rounded so
+// it names a state rather than the last bit of a float) and the random stream. The game may mix
+// more in. With the kept objects too it is the whole run's fingerprint the program prints.
+uint64_t SceneDigest(bool withKeptObjects = false);
 
 class FrameRecorder {
  public:

@@ -18,25 +18,11 @@
 #include <string>
 
 #include "engine/io/SettingsStore.h"
+#include "tests/support/RunGame.h"
 
 namespace {
-struct Result {
-  int code;
-  std::string out;  // stdout and stderr
-};
+using Result = GameRun;
 
-Result Turnstrike(const std::string& args) {
-  std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + TURNSTRIKE_BIN + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  Result r{-1, ""};
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 std::string TempDir(const std::string& name) {
   auto d = std::filesystem::temp_directory_path() / ("ts_app_" + name + "_" + std::to_string(getpid()));

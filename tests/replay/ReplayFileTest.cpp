@@ -15,6 +15,7 @@
 #include "engine/replay/ReplayFile.h"
 #include "game/replay/BattleRecorder.h"
 #include "game/replay/BattleReplay.h"
+#include "tests/support/RunGame.h"
 
 namespace {
 using engine::replay::Frame;
@@ -67,22 +68,7 @@ std::string LoadError(const std::string& bytes) {
   return ok ? "" : error;
 }
 
-struct Result {
-  int code;
-  std::string out;
-};
-Result Turnstrike(const std::string& args) {
-  std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + TURNSTRIKE_BIN + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  Result r{-1, ""};
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using Result = GameRun;
 }  // namespace
 
 TEST(ReplayFile, WhatIsWrittenReadsBackEventForEvent) {
