@@ -13,6 +13,7 @@
 #include "engine/scene/Time.h"
 #include "game/bot/Autoplay.h"
 #include "game/core/GameData.h"
+#include "tests/support/TestBoot.h"
 
 struct E2eWorld : ::testing::Test {
   std::string saveDir;
@@ -32,13 +33,7 @@ struct E2eWorld : ::testing::Test {
     // from a fresh one, as a new process would.
     GameData::userData = UserData();
     engine::Application::quitRequested = false;  // a run that ended by quitting does not end this one
-    BootConfig c;
-    c.dataDirs = DefaultDataDirs();
-    c.saveDir = saveDir;
-    c.headless = true;
-    c.seed = seed;
-    c.logLevel = std::getenv("TS_E2E_TRACE") ? "info" : "warn";
-    c.logToFile = false;
+    BootConfig c = TestBootConfig(saveDir, seed);
     std::string error;
     ASSERT_TRUE(Boot(c, error)) << error;
   }

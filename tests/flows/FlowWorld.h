@@ -28,6 +28,7 @@
 #include "game/services/RemoteConfig.h"
 #include "game/ui/HomeManager.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/TestBoot.h"
 
 struct FlowWorld : ::testing::Test {
   std::string saveDir;
@@ -62,13 +63,7 @@ struct FlowWorld : ::testing::Test {
       ASSERT_TRUE(store.Save());
       store.Close();
     }
-    BootConfig c;
-    c.dataDirs = DefaultDataDirs();
-    c.saveDir = saveDir;
-    c.headless = true;
-    c.seed = seed;
-    c.logLevel = std::getenv("TS_FLOWS_TRACE") ? "debug" : "warn";
-    c.logToFile = false;
+    BootConfig c = TestBootConfig(saveDir, seed, "TS_FLOWS_TRACE", "debug");
     c.settings["adsRewardedSeconds"] = "1";  // a short video, closed by its X
     std::string error;
     ASSERT_TRUE(Boot(c, error)) << error;

@@ -24,6 +24,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/bot/PointerDriver.h"
 #include "game/core/GameData.h"
+#include "tests/support/TestBoot.h"
 
 struct Levels {
   double peak = 0.0;  // largest |sample|, full scale = 1
@@ -51,13 +52,7 @@ struct MixWorld : ::testing::Test {
     ASSERT_EQ(engine::AudioDevice::DriverName(), "disk");
     engine::MasterBus::ResetStats();
     GameData::userData = UserData();
-    BootConfig c;
-    c.dataDirs = DefaultDataDirs();
-    c.saveDir = saveDir;
-    c.headless = true;
-    c.seed = 5;
-    c.logLevel = "warn";
-    c.logToFile = false;
+    BootConfig c = TestBootConfig(saveDir, 5, "TS_MIX_TRACE");
     std::string error;
     ASSERT_TRUE(Boot(c, error)) << error;
     start_ = std::chrono::steady_clock::now();

@@ -14,6 +14,7 @@
 #include "game/core/GameData.h"
 #include "game/replay/BattleRecorder.h"
 #include "game/replay/BattleReplay.h"
+#include "tests/support/TestBoot.h"
 
 struct ReplayWorld : ::testing::Test {
   std::string dir;
@@ -31,13 +32,8 @@ struct ReplayWorld : ::testing::Test {
   }
   BootConfig Config(const std::string& saveDir, int seed, bool headless = true) {
     GameData::userData = UserData();
-    BootConfig c;
-    c.dataDirs = DefaultDataDirs();
-    c.saveDir = saveDir;
+    BootConfig c = TestBootConfig(saveDir, seed);
     c.headless = headless;
-    c.seed = seed;
-    c.logLevel = std::getenv("TS_E2E_TRACE") ? "info" : "warn";
-    c.logToFile = false;
     return c;
   }
   // Boots with every battle recorded into dir/<name>.tsr (then -2, -3, ...).
