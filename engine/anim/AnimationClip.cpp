@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/io/Resources.h"
+#include "engine/math/DetRotation.h"
 
 namespace engine {
 
@@ -70,7 +71,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
         if (t.contains("scale")) tr.scale = ReadKeys<VectorKey>(t["scale"], w, [&](const Json& v) { return ReadVec3(v, w); });
         if (t.contains("rotation"))
           tr.rotation = ReadKeys<RotationKey>(t["rotation"], w, [&](const Json& v) {
-            return glm::quat(glm::radians(ReadVec3(v, w)));
+            return detmath::FromEuler(glm::radians(ReadVec3(v, w)));
           });
         clip->tracks.push_back(std::move(tr));
       }
@@ -109,7 +110,7 @@ glm::vec3 AnimationClip::Sample(const std::vector<VectorKey>& keys, float t) {
 }
 
 glm::quat AnimationClip::Sample(const std::vector<RotationKey>& keys, float t) {
-  return SampleKeys(keys, t, [](const glm::quat& a, const glm::quat& b, float u) { return glm::slerp(a, b, u); });
+  return SampleKeys(keys, t, [](const glm::quat& a, const glm::quat& b, float u) { return detmath::Slerp(a, b, u); });
 }
 
 }  // namespace engine

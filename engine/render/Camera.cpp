@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/math/DetMath.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Prefab.h"
@@ -55,7 +56,16 @@ glm::mat4 Camera::ProjectionMatrix() const {
     float h = orthographicSize, w = h * a;
     return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
-  return glm::perspective(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
+  // glm::perspective with our tangent: the projection also places world-anchored interface
+  // (health bars), which is part of the world the replays check.
+  const float tanHalf = detmath::Tan(glm::radians(fieldOfView) / 2.f);
+  glm::mat4 m(0.f);
+  m[0][0] = 1.f / (a * tanHalf);
+  m[1][1] = 1.f / tanHalf;
+  m[2][2] = -(farClipPlane + nearClipPlane) / (farClipPlane - nearClipPlane);
+  m[2][3] = -1.f;
+  m[3][2] = -(2.f * farClipPlane * nearClipPlane) / (farClipPlane - nearClipPlane);
+  return m;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

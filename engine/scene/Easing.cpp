@@ -1,5 +1,7 @@
 #include "engine/scene/Easing.h"
 
+#include "engine/math/DetMath.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -31,12 +33,12 @@ float InOut(F in, float t) {
 float Evaluate(Ease e, float t) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
-  auto pw = [](float n) { return [n](float x) { return std::pow(x, n); }; };
-  auto sine = [](float x) { return 1 - std::cos(x * kPi / 2); };
-  auto expo = [](float x) { return std::pow(2.f, 10 * (x - 1)); };
+  auto pw = [](float n) { return [n](float x) { return detmath::Pow(x, n); }; };
+  auto sine = [](float x) { return 1 - detmath::Cos(x * kPi / 2); };
+  auto expo = [](float x) { return detmath::Pow(2.f, 10 * (x - 1)); };
   auto circ = [](float x) { return 1 - std::sqrt(1 - x * x); };
   auto back = [](float x) { return x * x * ((kBack + 1) * x - kBack); };
-  auto elastic = [](float x) { return -std::pow(2.f, 10 * (x - 1)) * std::sin((x - 1.075f) * (2 * kPi) / 0.3f); };
+  auto elastic = [](float x) { return -detmath::Pow(2.f, 10 * (x - 1)) * detmath::Sin((x - 1.075f) * (2 * kPi) / 0.3f); };
   auto bounce = [](float x) { return 1 - OutBounce(1 - x); };
   auto out = [t](auto in) { return 1 - in(1 - t); };
   switch (e) {

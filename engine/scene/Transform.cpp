@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "engine/math/DetRotation.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -43,13 +44,13 @@ void Transform::SetRotation(const glm::quat& world) {
   localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
 }
 
-glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+glm::vec3 Transform::eulerAngles() const { return glm::degrees(detmath::EulerAngles(rotation())); }
 
 static glm::quat FromEuler(const glm::vec3& deg) {
   // Z, then X, then Y, the usual order for a Y-up game world.
   glm::vec3 r = glm::radians(deg);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return detmath::AngleAxis(r.y, glm::vec3(0, 1, 0)) * detmath::AngleAxis(r.x, glm::vec3(1, 0, 0)) *
+         detmath::AngleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }

@@ -5,6 +5,7 @@
 
 #include "engine/io/Log.h"
 #include "engine/io/Random.h"
+#include "engine/math/DetRotation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -78,7 +79,7 @@ Tween& Tweens::Scale(Transform* tr, glm::vec3 to, float duration) {
 Tween& Tweens::Rotate(Transform* tr, glm::quat to, float duration) {
   auto from = std::make_shared<glm::quat>();
   return To(
-      tr->gameObject(), duration, [=](float k) { tr->SetRotation(glm::slerp(*from, to, k)); },
+      tr->gameObject(), duration, [=](float k) { tr->SetRotation(detmath::Slerp(*from, to, k)); },
       [=] { *from = tr->rotation(); });
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/math/DetMath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Canvas.h"
@@ -60,7 +61,7 @@ void RectTransform::SetAnchoredPosition(glm::vec2 p) {
 static float ZRotation(const Transform* t) {
   glm::quat q = t->localRotation;
   // Angle about +Z of the rotation (UI objects only ever spin about the view axis).
-  return glm::degrees(std::atan2(2.f * (q.w * q.z + q.x * q.y), 1.f - 2.f * (q.y * q.y + q.z * q.z)));
+  return glm::degrees(detmath::Atan2(2.f * (q.w * q.z + q.x * q.y), 1.f - 2.f * (q.y * q.y + q.z * q.z)));
 }
 
 Frame RectTransform::Place(const Frame& parent) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/math/DetRotation.h"
 #include "engine/render/WorldUI.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
@@ -128,7 +129,7 @@ void UIClip::Apply() {
     } else if (tr.prop == "y") {
       transform()->localPosition.y = basePos_.y + v;
     } else if (tr.prop == "rotation") {
-      transform()->localRotation = glm::angleAxis(glm::radians(v), glm::vec3(0, 0, 1));
+      transform()->localRotation = detmath::AngleAxis(glm::radians(v), glm::vec3(0, 0, 1));
     }
   }
 }

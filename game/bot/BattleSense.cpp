@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/DetMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
@@ -143,13 +144,13 @@ glm::vec3 BattleSense::PredictFrom(Step s, const glm::vec3& from) const {
   if (s == Step::Down) return MoveTowards(heroPos, pivot, -d.verticalRange);
   const glm::vec2 v(heroPos.x - pivot.x, heroPos.z - pivot.z);
   const float dist = glm::length(v);
-  float theta = std::atan2(v.y, v.x);
+  float theta = engine::detmath::Atan2(v.y, v.x);
   const float twoPi = 6.2831853f;
   float a = dist > 0.f ? (twoPi / std::max(1.f, d.circlePartDefault)) * d.radiusCircleRateDefault / dist : 1.f;
   a = std::clamp(a, twoPi / std::max(1.f, d.maxStepMoveCircle), twoPi / std::max(1.f, d.minStepMoveCircle));
   theta += s == Step::Left ? -a : a;
   const float r = std::max(dist, hero->rangeAttackWithMonter);
-  return {pivot.x + r * std::cos(theta), 0.f, pivot.z + r * std::sin(theta)};
+  return {pivot.x + r * engine::detmath::Cos(theta), 0.f, pivot.z + r * engine::detmath::Sin(theta)};
 }
 
 glm::vec3 BattleSense::PredictDash() const {

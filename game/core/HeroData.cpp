@@ -1,5 +1,7 @@
 #include "game/core/HeroData.h"
 
+#include "engine/math/DetMath.h"
+
 #include <cmath>
 
 int HeroData::CapLevel(int level, int cap) { return (cap > 0 && cap < level) ? cap : level; }
@@ -10,7 +12,7 @@ float TrackValue(float base, float growth, int level, int cap) {
 }
 float TrackCost(int base, int growth, int n, int level, int cap) {
   const float x = static_cast<float>(HeroData::CapLevel(level, cap) - 1);
-  return std::pow(x, static_cast<float>(n)) * static_cast<float>(growth) + static_cast<float>(base);
+  return engine::detmath::Pow(x, static_cast<float>(n)) * static_cast<float>(growth) + static_cast<float>(base);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/io/Log.h"
+#include "engine/math/DetMath.h"
 #include "game/core/StaticDataReader.h"
 
 namespace {
@@ -33,7 +34,7 @@ void SortStable(std::vector<T>& v, Key key) {
 double Cost(int costBase, int costGrowth, int n, int level) {
   const float s = static_cast<float>(StaticGameData::Step(level));
   const float price =
-      static_cast<float>(costBase) + static_cast<float>(costGrowth) * std::pow(s, static_cast<float>(n));
+      static_cast<float>(costBase) + static_cast<float>(costGrowth) * engine::detmath::Pow(s, static_cast<float>(n));
   return static_cast<double>(price);
 }
 
@@ -173,7 +174,7 @@ float StaticGameData::GetHPEnemy(EnemyID id, int levelCamapgin, int turnSpawn) c
 
 float StaticGameData::GetQuantityRewardLevelCampagin(int campagin) const {
   const RewardData& r = Reward();
-  return r.baseReward + r.growth * std::pow(static_cast<float>(Step(campagin)), r.kReward);
+  return r.baseReward + r.growth * engine::detmath::Pow(static_cast<float>(Step(campagin)), r.kReward);
 }
 float StaticGameData::GetQuantityRewardBonusGift(int campagin) const {
   return Reward().kgift * GetQuantityRewardLevelCampagin(campagin);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/math/DetMath.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Tween.h"
@@ -132,7 +133,7 @@ void HeroMoveState::GetTargetPosTarget(PlayerDirection dir, const glm::vec3& piv
     float len = glm::length(v);
     if (len * 1.f >= 1e-15f) {
       float c = std::clamp(v.x / len, -1.f, 1.f);
-      theta = std::acos(c);  // unsigned angle to +x
+      theta = engine::detmath::Acos(c);  // unsigned angle to +x
     }
     if (v.y < 0.f) theta = -theta;
     // The step's arc is about the same length at any distance: a fixed angle at the
@@ -141,7 +142,7 @@ void HeroMoveState::GetTargetPosTarget(PlayerDirection dir, const glm::vec3& piv
     if (a < speedCirleMin) a = speedCirleMin;
     if (a > speedCirleMax) a = speedCirleMax;
     float t2 = dir == PlayerDirection::LEFT ? theta - a : theta + a;
-    glm::vec3 p(pivot.x + d * std::cos(t2), 0.f, pivot.z + d * std::sin(t2));
+    glm::vec3 p(pivot.x + d * engine::detmath::Cos(t2), 0.f, pivot.z + d * engine::detmath::Sin(t2));
     posNext = FixPosTarget(glm::vec3(pivot.x, 0.f, pivot.z), p);
   } else if (dir == PlayerDirection::UP) {
     posNext = MoveTowards(heroPos, glm::vec3(pivot.x, 0.f, pivot.z), distanceMoveVertical);

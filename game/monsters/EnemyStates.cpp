@@ -5,6 +5,7 @@
 
 #include "engine/io/Log.h"
 #include "engine/io/Random.h"
+#include "engine/math/DetRotation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "game/core/Extensions.h"
@@ -126,7 +127,7 @@ void EnemyMoveToTargetState::UpdateState() {
   if (!isStartState) return;
   const float dt = engine::Time::deltaTime;
   auto* t = transform();
-  t->SetRotation(glm::slerp(t->rotation(), lookRotation, std::min(1.f, dt * enemyController->speedTurn)));
+  t->SetRotation(engine::detmath::Slerp(t->rotation(), lookRotation, std::min(1.f, dt * enemyController->speedTurn)));
   if (isMove) {
     auto* et = enemyController->transform();
     const glm::vec3 me = et->position();

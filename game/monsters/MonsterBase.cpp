@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/io/Random.h"
+#include "engine/math/DetRotation.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Effects.h"
@@ -305,7 +306,7 @@ bool MonsterBase::Attacked(float damage, bool isFinishAttack) {
     auto* body = goMonster->transform();
     const glm::vec3 spin(engine::Random::Range(60.f, 350.f), engine::Random::Range(60.f, 350.f),
                          engine::Random::Range(60.f, 350.f));
-    Tweens::Rotate(body, glm::quat(glm::radians(spin)), 1.f);
+    Tweens::Rotate(body, engine::detmath::FromEuler(glm::radians(spin)), 1.f);
     Tweens::Move(body, glm::vec3(100.f * k.x, 20.f, 100.f * k.z), 1.3f).OnComplete([this] {
       gameObject()->SetActive(false);
     });

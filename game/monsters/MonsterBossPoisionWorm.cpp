@@ -1,6 +1,7 @@
 #include "game/monsters/MonsterBossPoisionWorm.h"
 
 #include "engine/io/Random.h"
+#include "engine/math/DetRotation.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
@@ -132,7 +133,7 @@ void MonsterBossPoisionWorm::CreateSkill2() {
   const float u = _data.dvkc;
   const int n = RingCount();
   for (int i = 0; i < n; ++i) {
-    const glm::vec3 v = glm::angleAxis(glm::radians(skill2PerAngle * static_cast<float>(i)), transform()->up()) * f;
+    const glm::vec3 v = engine::detmath::AngleAxis(glm::radians(skill2PerAngle * static_cast<float>(i)), transform()->up()) * f;
     GameObject* go = GetBulletSkill2();
     go->transform()->SetPosition(glm::vec3(me.x + 2.f * v.x, ySkill2 + 2.f * v.y, me.z + 2.f * v.z));
     go->transform()->localScale = glm::vec3(r1.x * u);
@@ -202,7 +203,7 @@ void MonsterBossPoisionWorm::GetUp() {
     const int n = upDownPerAngle > 0.f ? static_cast<int>(360.f / upDownPerAngle) : 0;
     std::vector<glm::vec3> candidates;
     for (int i = 0; i < n; ++i) {
-      const glm::vec3 v = glm::angleAxis(glm::radians(upDownPerAngle * static_cast<float>(i)), transform()->up()) * f;
+      const glm::vec3 v = engine::detmath::AngleAxis(glm::radians(upDownPerAngle * static_cast<float>(i)), transform()->up()) * f;
       const glm::vec3 c = heroPos + v * R;
       if (glm::length(c) < 5.f * u) candidates.push_back(c);
     }

@@ -1,5 +1,8 @@
 #include "game/monsters/MonsterMath.h"
 
+#include "engine/math/DetMath.h"
+#include "engine/math/DetRotation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,22 +26,22 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
     target = -to;
     d = -d;
   }
-  const float angle = glm::degrees(2.f * std::acos(std::min(1.f, d)));
+  const float angle = glm::degrees(2.f * engine::detmath::Acos(std::min(1.f, d)));
   if (angle <= maxDegrees || angle < 1e-4f) return to;
-  return glm::normalize(glm::slerp(from, target, maxDegrees / angle));
+  return glm::normalize(engine::detmath::Slerp(from, target, maxDegrees / angle));
 }
 
 glm::vec3 TurnAboutUp(const glm::vec3& dir, float degrees) {
-  return glm::angleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f)) * dir;
+  return engine::detmath::AngleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f)) * dir;
 }
 
 float Yaw(const glm::quat& q) {
   const glm::vec3 f = q * glm::vec3(0.f, 0.f, 1.f);
-  float y = glm::degrees(std::atan2(f.x, f.z));
+  float y = glm::degrees(engine::detmath::Atan2(f.x, f.z));
   if (y < 0.f) y += 360.f;
   return y;
 }
 
-glm::quat FromYaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f)); }
+glm::quat FromYaw(float degrees) { return engine::detmath::AngleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f)); }
 
 }  // namespace monster_math

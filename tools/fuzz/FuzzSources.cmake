@@ -3,10 +3,11 @@
 # seeds in tools/fuzz/corpus/<name>/.
 set(TS_FUZZ_TARGETS packet replay record data prefab remoteconfig frame)
 set(src ${PROJECT_SOURCE_DIR})
+file(GLOB ts_fuzz_math ${src}/engine/math/*.cpp)
 file(GLOB ts_fuzz_io ${src}/engine/io/*.cpp)
 file(GLOB ts_fuzz_scene ${src}/engine/scene/*.cpp)
 file(GLOB ts_fuzz_replay ${src}/engine/replay/*.cpp)
-set(ts_fuzz_engine ${ts_fuzz_io} ${ts_fuzz_scene} ${ts_fuzz_replay})
+set(ts_fuzz_engine ${ts_fuzz_math} ${ts_fuzz_io} ${ts_fuzz_scene} ${ts_fuzz_replay})
 set(ts_fuzz_engine_libs -lspdlog -lfmt -lsqlite3 -lcrypto -lpthread)
 
 set(TS_FUZZ_packet_SOURCES
