@@ -64,6 +64,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   app.add_option("--come-back-hours", o.comeBackHours,
                  "With --autoplay: a player who comes back later; the game's clock moves on H hours after each battle")
       ->check(CLI::Range(0.0, 1000.0));
+  app.add_option("--trace-bits", o.traceBits,
+                 "With --autoplay: log a digest of the world's exact bits every N frames (to find where two builds part)")
+      ->check(CLI::Range(1, 1000000));
+  app.add_option("--dump-bits", o.dumpBits, "With --autoplay: log every object's exact pose bits at frame F")
+      ->check(CLI::Range(0, 100000000));
   app.add_flag("--window", o.window, "With --autoplay: play in the game window (needs a display)");
   app.add_option("--shots", o.shots, "Write one PNG per screen of a scripted run into DIR and exit")->check(NotEmpty);
   app.add_option("--gl", o.gl, "GL context: core (OpenGL 3.3) or es3 (OpenGL ES 3.0, as on a phone)")
@@ -107,8 +112,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     o.stageFrom = *a;
     o.stageTo = *b;
   }
-  if ((!stages.empty() || !o.report.empty() || o.comeBackHours > 0.0) && !o.autoplay) {
-    fprintf(stderr, "--stages, --report and --come-back-hours go with --autoplay\n");
+  if ((!stages.empty() || !o.report.empty() || o.comeBackHours > 0.0 || o.traceBits > 0 || o.dumpBits >= 0) && !o.autoplay) {
+    fprintf(stderr, "--stages, --report, --come-back-hours, --trace-bits and --dump-bits go with --autoplay\n");
     return 2;
   }
   if (!o.replay.empty() && (o.autoplay || !o.shots.empty() || !o.record.empty())) {

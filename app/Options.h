@@ -23,6 +23,8 @@ struct Options {
   int stageFrom = 1, stageTo = 1;  // --stages A-B
   std::string report;
   double comeBackHours = 0.0;  // --come-back-hours: the clock moves on this much after each battle
+  int traceBits = 0;  // --trace-bits: the world's exact bits every N frames of an --autoplay run
+  int dumpBits = -1;  // --dump-bits: every object's bits at this frame
   std::string shots;
   std::string gl = "core";  // core (desktop OpenGL 3.3) or es3 (OpenGL ES 3.0)
   bool fullscreen = false;                // --fullscreen

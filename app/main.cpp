@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
       ao.stageTo = opt.stageTo;
       ao.reportFile = opt.report;
       ao.hoursBetweenBattles = opt.comeBackHours;
+      ao.traceBitsEvery = opt.traceBits;
+      ao.dumpBitsAt = opt.dumpBits;
       // Progress for the person at the terminal, on stdout; the game's log stays on its own.
       ao.progress = [](const std::string& line) {
         std::printf("%s\n", line.c_str());

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -86,6 +87,30 @@ uint64_t SceneDigest(bool withKeptObjects) {
   }
   auto r = Random::state();
   mix(&r, sizeof r);
+  return h;
+}
+
+uint64_t SceneBits(std::string* lines) {
+  uint64_t h = 1469598103934665603ull;
+  auto bits = [](float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
+  for (const auto& o : Engine::Instance().objects()) {
+    const glm::vec3 p = o->transform()->position(), s = o->transform()->localScale;
+    const glm::quat q = o->transform()->rotation();
+    const uint32_t v[11] = {bits(p.x), bits(p.y), bits(p.z), bits(q.w), bits(q.x), bits(q.y),
+                            bits(q.z), bits(s.x), bits(s.y), bits(s.z), o->activeInHierarchy() ? 1u : 0u};
+    h = Checksum(o->name().data(), o->name().size(), h);
+    h = Checksum(reinterpret_cast<const char*>(v), sizeof v, h);
+    if (lines)
+      *lines += fmt::format("{} {} {:08x} {:08x} {:08x} {:08x} {:08x} {:08x} {:08x} {:08x} {:08x} {:08x}\n", o->name(),
+                            v[10], v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+  }
+  auto r = Random::state();
+  h = Checksum(reinterpret_cast<const char*>(&r), sizeof r, h);
+  if (lines) *lines += fmt::format("digest {:016x}\n", h);
   return h;
 }
 

@@ -29,6 +29,11 @@ class Answers {
 // it names a state rather than the last bit of a float) and the random stream. The game may mix
 // more in. With the kept objects too it is the whole run's fingerprint the program prints.
 uint64_t SceneDigest(bool withKeptObjects = false);
+// The same objects' exact bits (world position and rotation, local scale) and the random
+// stream, kept objects included: two builds that agree here compute the very same world. With
+// `lines`, one line per object ("name active px py pz qw qx qy qz sx sy sz" as float bit
+// patterns), to name the first object and field where two runs part.
+uint64_t SceneBits(std::string* lines = nullptr);
 
 class FrameRecorder {
  public:

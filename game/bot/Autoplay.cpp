@@ -9,6 +9,7 @@
 
 #include "engine/io/DateTime.h"
 #include "engine/io/Log.h"
+#include "engine/replay/Session.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
@@ -130,9 +131,19 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
   // The save is read when the data hub starts (in the splash). A run that starts further on
   // moves the save there before the game scene is built, so the battle's scene (and its
   // replay) starts from the record it plays with.
+  auto traceBits = [&o] {
+    if (o.traceBitsEvery > 0 && engine::Time::frameCount % o.traceBitsEvery == 0)
+      engine::log::Infof("bits frame {} {:016x}", engine::Time::frameCount, engine::replay::SceneBits());
+    if (o.dumpBitsAt >= 0 && engine::Time::frameCount == o.dumpBitsAt) {
+      std::string lines;
+      engine::replay::SceneBits(&lines);
+      engine::log::Infof("bits of frame {}:\n{}", engine::Time::frameCount, lines);
+    }
+  };
   auto tick = [&] {
     eng.Tick(o.dt);
     if (o.afterFrame && !o.afterFrame()) engine::Application::Quit();
+    traceBits();
   };
   auto hub = [&eng] { return eng.FindObjectOfType<GameData>(); };
   while (!engine::Application::quitRequested && !hub() && ++idleFrames < maxIdleFrames) tick();
@@ -184,6 +195,7 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
     bot.Frame();
     eng.Tick(o.dt);
     if (o.afterFrame && !o.afterFrame()) engine::Application::Quit();
+    traceBits();
     if (o.traceEverySeconds > 0.f && std::fmod(engine::Time::unscaledTime, o.traceEverySeconds) < o.dt) {
       Hero* h = eng.FindObjectOfType<Hero>();
       int live = 0;

@@ -25,6 +25,10 @@ struct AutoplayOptions {
   // time limit (both 5 s as shipped) could never revive; the run uses short videos.
   float rewardedVideoSeconds = 1.f;
   float traceEverySeconds = 0.f;  // > 0: log what the bot sees this often (game time)
+  // Comparing two builds (CPUs, compilers): the exact bits of the world every N frames, and
+  // every object's at one frame (engine::replay::SceneBits). 0 / -1: none.
+  int traceBitsEvery = 0;
+  int dumpBitsAt = -1;
   // A player who comes back later: after every battle the game's clock moves on this many
   // hours (the timed gift refills with it). 0: the run keeps the real clock.
   double hoursBetweenBattles = 0.0;
