@@ -21,7 +21,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
-#include "game/core/SplashScene.h"
+#include "game/services/SplashScene.h"
 #include "game/ui/HomeManager.h"
 
 namespace {

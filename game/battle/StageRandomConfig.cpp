@@ -6,7 +6,7 @@
 #include "engine/io/Random.h"
 #include "engine/io/Resources.h"
 #include "engine/replay/Session.h"
-#include "game/replay/ReplayTags.h"
+#include "game/core/ReplayTags.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Time.h"
 

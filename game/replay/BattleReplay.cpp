@@ -14,7 +14,7 @@
 #include "game/battle/GamePlayController.h"
 #include "game/core/GameData.h"
 #include "game/replay/BattleRecorder.h"
-#include "game/replay/ReplayTags.h"
+#include "game/core/ReplayTags.h"
 #include "game/services/IAdsManager.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/VantorAdsSdk.h"

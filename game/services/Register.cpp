@@ -1,6 +1,7 @@
 #include "engine/scene/Prefab.h"
 #include "game/services/AdjustLogger.h"
 #include "game/services/FirebaseLogger.h"
+#include "game/services/SplashScene.h"
 #include "game/services/VantorConfig.h"
 #include "game/services/VantorLogger.h"
 
@@ -10,4 +11,5 @@ void RegisterServicesComponents() {
   engine::ComponentRegistry::Register<Vantor::FirebaseLogger>("FirebaseLogger");
   engine::ComponentRegistry::Register<Vantor::AdjustLogger>("AdjustLogger");
   engine::ComponentRegistry::Register<Vantor::VantorConfig>("VantorConfig");
+  engine::ComponentRegistry::Register<Vantor::SplashScene>("SplashScene");
 }

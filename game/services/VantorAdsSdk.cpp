@@ -8,7 +8,7 @@
 #include "game/services/AdsDesktop.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/VantorSdk.h"
-#include "game/replay/ReplayTags.h"
+#include "game/core/ReplayTags.h"
 
 namespace Vantor {
 namespace {

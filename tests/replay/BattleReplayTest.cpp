@@ -19,7 +19,7 @@
 #include "game/bot/PointerDriver.h"
 #include "game/hero/HandAction.h"
 #include "game/hero/Hero.h"
-#include "game/replay/ReplayTags.h"
+#include "game/core/ReplayTags.h"
 #include "game/services/DesktopAdNetwork.h"
 
 namespace {

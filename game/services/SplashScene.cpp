@@ -1,4 +1,4 @@
-#include "game/core/SplashScene.h"
+#include "game/services/SplashScene.h"
 
 #include "engine/io/Log.h"
 #include "engine/scene/Prefab.h"
