@@ -24,7 +24,7 @@
 #include "game/core/StaticGameData.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroController.h"
-#include "game/hero/HeroBattleLinks.h"
+#include "game/battle/BattleContext.h"
 #include "game/monsters/MonsterBase.h"
 
 namespace {
@@ -35,13 +35,22 @@ const int kSpecies[] = {1, 2, 3, 4, 5, 6, 7, 8};
 // A world of n monsters of every regular species spread round an immune hero, all hunting,
 // laid out as the game scene is: the sound manager first, then the hero manager, the arena,
 // the hero and the monsters.
+// The crowd's battle: the scene's hero manager answers the monsters; nothing else is wired.
+struct CrowdHeroes : BattleHeroes {
+  HeroController* controller = nullptr;
+  Hero* TheHero() const override { return controller->hero.get(); }
+  Hero* FindNearestHeroByRange(glm::vec3 pos, float range) const override {
+    return controller->FindNearestHeroByRange(pos, range);
+  }
+};
+
 void BuildCrowd(int n) {
+  static CrowdHeroes crowd;
   static bool once = [] {
     engine::log::Init(engine::log::Level::Error);
     engine::Resources::SetRoots(DefaultDataDirs());
     RegisterGameComponents();
     GameData::staticData().LoadDataStatic();
-    HeroBattleLinks::Get() = HeroBattleLinks{};
     return true;
   }();
   (void)once;
@@ -65,6 +74,9 @@ void BuildCrowd(int n) {
   hero->data->hpMax = hero->data->hp = 1e9f;
   hero->isImmortal = true;
   heroes->hero = hero;
+  crowd.controller = heroes;
+  BattleContext battle;
+  battle.heroes = &crowd;
 
   for (int i = 0; i < n; ++i) {
     const int id = kSpecies[i % 8];
@@ -74,7 +86,7 @@ void BuildCrowd(int n) {
     const float a = 6.2831853f * static_cast<float>(i % 40) / 40.f;
     auto* m = engine::Prefab::Instantiate("Monsters/Monster" + std::to_string(id),
                                           glm::vec3(ring * std::cos(a), 0.f, ring * std::sin(a)), glm::quat(1, 0, 0, 0));
-    m->GetComponent<MonsterBase>()->StartMonster(nullptr, MonsterDataInGame(*data, 5, 0, 1.f));
+    m->GetComponent<MonsterBase>()->StartMonster(battle, MonsterDataInGame(*data, 5, 0, 1.f));
   }
   // Two seconds in: every monster has noticed the hero and the fight is on.
   for (int i = 0; i < 120; ++i) eng.Tick(kFrame);
@@ -100,7 +112,6 @@ void BM_WholeStages(benchmark::State& state) {
   for (auto _ : state) {
     std::filesystem::remove_all(dir);
     GameData::userData = UserData();  // the crowd bench left its own record in memory
-    HeroBattleLinks::Restore();
     BootConfig c;
     c.dataDirs = DefaultDataDirs();
     c.saveDir = dir;

@@ -7,13 +7,11 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
 #include "game/battle/ArenaMap.h"
-#include "game/battle/BattleLinks.h"
 #include "game/battle/CameraController.h"
 #include "game/battle/MonsterController.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/Extensions.h"
 #include "game/core/GameData.h"
-#include "game/hero/HeroController.h"
 
 namespace {
 
@@ -46,8 +44,7 @@ GamePlayController* GamePlayController::Instance() {
 }
 
 void GamePlayController::ReadFields(const engine::Fields& f) {
-  _heroController = f.Has("heroController") ? f.Component<HeroController>("heroController")
-                                            : gameObject()->GetComponent<HeroController>();
+  heroControllerObject = f.Has("heroController") ? f.Object("heroController") : gameObject();
   _monsterController = f.Has("monsterController") ? f.Component<MonsterController>("monsterController")
                                                   : gameObject()->GetComponent<MonsterController>();
   camareUIName_ = f.String("camareUI");
@@ -59,6 +56,8 @@ void GamePlayController::ReadFields(const engine::Fields& f) {
   dvkc = f.Float("dvkc", dvkc);
   randomArena_ = f.Bool("randomArena", true);
 }
+
+GamePlayController::GamePlayController() : gameParts_(WireGameBattle(*this, context)) {}
 
 void GamePlayController::Awake() {
   instance = this;
@@ -93,10 +92,9 @@ void GamePlayController::Start() {
   if (auto material = engine::render::Material::Load("Sky/Sky" + std::to_string(sky)))
     engine::render::RenderSettings::skybox = material;
 
-  auto& links = BattleLinks::Get();
-  links.setUiCamera(camareUI.get());
-  links.applySoundSwitches();
-  links.showBanner(completed + 1);
+  context.screens->SetUiCamera(camareUI.get());
+  context.screens->ApplySoundSwitches();
+  context.services->ShowBanner(completed + 1);
 }
 
 void GamePlayController::LoadArena(int n) {
@@ -123,7 +121,6 @@ void GamePlayController::OnDestroy() {
 // --- Battle flow ---------------------------------------------------------------------------
 
 void GamePlayController::GameStart() {
-  auto& links = BattleLinks::Get();
   SetActive(objHeroLobby, false);
   idStageLoad = GameData::userData.levelCampaginComplete + 1;
   LoadStage();
@@ -131,20 +128,20 @@ void GamePlayController::GameStart() {
     throw StageDataError("stage " + std::to_string(idStageLoad) + " has no turns");
   turnCount = 0;
   isStageBoss = idStageLoad % 10 == 0;
-  links.initHero();
+  context.heroes->InitHero();
   if (!_monsterController) throw std::runtime_error("GamePlayController: no monster controller in the scene");
   _monsterController->InitMonster();
   _monsterController->SpawnMonster(*_stage->turns[0], 0);
-  links.heroFindTarget();
+  context.heroes->FindTarget();
   _state = GameState::PLAYING;
-  links.playBattleMusic();
+  context.screens->PlayBattleMusic();
   EventDispatcherExtension::PostEvent(this, EventID::PLAY_GAME);
   ActiveTutStartGame();
-  links.logPlayStart(idStageLoad);
+  context.services->LogPlayStart(idStageLoad);
 }
 
 void GamePlayController::LoadStage() {
-  BattleLinks::Get().showStage(idStageLoad);
+  context.hud->ShowStage(idStageLoad);
   if (idStageLoad >= 21) {
     if (!_stageEnemyGroup) _stageEnemyGroup = StageEnemyGroup::Load();
     if (!_stageRandomConfig) _stageRandomConfig = StageRandomConfig::Load();
@@ -163,7 +160,7 @@ void GamePlayController::SpwanMonsterNext() {
   turnCount += 1;
   if (turnCount < static_cast<int>(_stage->turns.size())) {
     _monsterController->SpawnMonster(*_stage->turns[turnCount], turnCount);
-    if (BattleLinks::Get().tuning().enableShowBonusEachTurn) CheckShowBonusPowerUp();
+    if (context.services->Tuning().enableShowBonusEachTurn) CheckShowBonusPowerUp();
     return;
   }
   StageWon();
@@ -175,20 +172,17 @@ void GamePlayController::StageWon() {
   if (_monsterController) _monsterController->RecallProjectiles();
   // The tutorial ends with the first won battle, whether or not its move step was done:
   // the next battle has no hints and its power-up offers.
-  if (auto& links = BattleLinks::Get(); links.isTutorial()) {
-    links.setTutorial(false);
-    links.showTutAll(false);
-    links.showTutAttack(false);
-    links.showTutMove(false);
+  if (BattleTutorial& tut = *context.tutorial; tut.IsTutorial()) {
+    tut.SetTutorial(false);
+    tut.ShowHint(TutHint::ALL, false);
+    tut.ShowHint(TutHint::ATTACK, false);
+    tut.ShowHint(TutHint::MOVE, false);
   }
   // Saved at once: a player who quits on the victory screen keeps the stage.
   GameData::userData.levelCampaginComplete = idStageLoad;
   GameData::SaveDataUser();
   EventDispatcherExtension::PostEvent(this, EventID::WIN_GAME);
-  Extensions::StartDelayAction(this, 2.f, [] {
-    auto& links = BattleLinks::Get();
-    links.openEndgame(true, links.goldBonusStage());
-  });
+  Extensions::StartDelayAction(this, 2.f, [this] { ShowEndgame(true); });
 }
 
 void GamePlayController::NextStage() {
@@ -199,14 +193,17 @@ void GamePlayController::NextStage() {
   _monsterController->SpawnMonster(*_stage->turns.at(0), 0);
 }
 
-void GamePlayController::RequestRevive() { BattleLinks::Get().openRevive(); }
+void GamePlayController::RequestRevive() { context.screens->OpenRevive(); }
+
+void GamePlayController::ShowEndgame(bool isWin) {
+  context.screens->OpenEndgame(isWin, context.economy->GoldBonusStage());
+}
 
 void GamePlayController::ReviveHero(bool isSuccess) {
-  auto& links = BattleLinks::Get();
   if (isSuccess) {
-    links.reviveHero();
+    context.heroes->Revive();
   } else {
-    links.openEndgame(false, links.goldBonusStage());
+    ShowEndgame(false);
   }
 }
 
@@ -229,14 +226,13 @@ glm::vec3 GamePlayController::GetPositionSpawn(int index) const {
   return posSpawns[index];
 }
 
-std::optional<glm::vec3> GamePlayController::HeroPosition() const { return BattleLinks::Get().heroPosition(); }
+std::optional<glm::vec3> GamePlayController::HeroPosition() const { return context.heroes->Position(); }
 
 // --- Pacing --------------------------------------------------------------------------------
 
 void GamePlayController::Update() {
   if (_state != GameState::PLAYING) return;
-  auto& links = BattleLinks::Get();
-  BattleTuning cfg = links.tuning();
+  BattleTuning cfg = context.services->Tuning();
   float dt = engine::Time::deltaTime;
 
   if (idStageLoad >= cfg.minLevelShowBonus && !bonusShowing) timeCountBonus += dt;
@@ -246,52 +242,51 @@ void GamePlayController::Update() {
   if (isStageBoss && timeCountBonus >= cfg.maxTimeShowBonus) ShowBonusPowerUp();
 
   if (cfg.enableInGameInter && idStageLoad >= cfg.minLevelInGameInter) {
-    if (links.heroIsDead() || isEndgame || links.isTutorial()) return;
+    if (context.heroes->IsDead() || isEndgame || context.tutorial->IsTutorial()) return;
     timeCountInter += dt;
     if (timeCountInter >= cfg.maxTimeInGameInter) {
       timeCountInter = 0.f;
-      links.showInterstitial(GameData::userData.levelCampaginComplete, kPlacementAutoShow);
+      context.services->ShowInterstitial(GameData::userData.levelCampaginComplete, kPlacementAutoShow);
     }
   }
 }
 
 void GamePlayController::MonsterDieAction(engine::Component*, const void*) {
-  if (!BattleLinks::Get().tuning().enableShowBonusEachTurn) CheckShowBonusPowerUp();
+  if (!context.services->Tuning().enableShowBonusEachTurn) CheckShowBonusPowerUp();
 }
 
 void GamePlayController::CheckShowBonusPowerUp() {
-  BattleTuning cfg = BattleLinks::Get().tuning();
+  BattleTuning cfg = context.services->Tuning();
   if (timeCountBonus >= cfg.maxTimeShowBonus || cfg.enableShowBonusEachTurn) ShowBonusPowerUp();
 }
 
 void GamePlayController::ShowBonusPowerUp() {
-  auto& links = BattleLinks::Get();
-  if (links.heroIsDead() || isEndgame || bonusShowing || links.isTutorial()) return;
+  if (context.heroes->IsDead() || isEndgame || bonusShowing || context.tutorial->IsTutorial()) return;
   bonusShowing = true;
   // The battle may be won or the hero fall during the one-second lead-in: then the offer is
   // dropped (it would pause the game over the end screen or the revive offer) and re-armed.
   auto stillWanted = [this] {
-    if (!BattleLinks::Get().heroIsDead() && !isEndgame) return true;
+    if (!context.heroes->IsDead() && !isEndgame) return true;
     bonusShowing = false;
     return false;
   };
-  if (links.tuning().enableAutoOpenBonus) {
+  if (context.services->Tuning().enableAutoOpenBonus) {
     SetActive(objFxPowerUpIngameAuto, true);
     Extensions::StartDelayAction(this, 1.f, [this, stillWanted] {
       SetActive(objFxPowerUpIngameAuto, false);
-      if (stillWanted()) BattleLinks::Get().showInGamePowerUp();
+      if (stillWanted()) context.hud->ShowInGamePowerUp();
     });
   } else {
     SetActive(objFxPowerUpIngame, true);
     Extensions::StartDelayAction(this, 1.f, [this, stillWanted] {
       SetActive(objFxPowerUpIngame, false);
-      if (stillWanted()) BattleLinks::Get().showPowerUpButton();
+      if (stillWanted()) context.hud->ShowPowerUpButton();
     });
   }
 }
 
 void GamePlayController::AddBonusPowerUp(const PowerUpData* data) {
-  if (data) BattleLinks::Get().heroAddPowerUp(*data);
+  if (data) context.heroes->AddPowerUp(*data);
   engine::Time::timeScale = 1.f;
   timeCountBonus = 0.f;
   bonusShowing = false;
@@ -300,9 +295,8 @@ void GamePlayController::AddBonusPowerUp(const PowerUpData* data) {
 // --- Tutorial ------------------------------------------------------------------------------
 
 void GamePlayController::NextTutorial() {
-  auto& links = BattleLinks::Get();
-  if (!links.isTutorial() || indexTutorial >= indexMax) return;
-  links.showTutAll(true);
+  if (!context.tutorial->IsTutorial() || indexTutorial >= indexMax) return;
+  context.tutorial->ShowHint(TutHint::ALL, true);
   if (indexTutorial == static_cast<int>(TutEnum::TUT_MOVE)) {
     ActiveTutMove();
   } else if (indexTutorial == static_cast<int>(TutEnum::TUT_ATTACK)) {
@@ -313,19 +307,18 @@ void GamePlayController::NextTutorial() {
 void GamePlayController::ActiveTutAttack() {
   indexTutorial = static_cast<int>(TutEnum::TUT_ATTACK);
   isDoingTutAttack = true;
-  BattleLinks::Get().showTutAttack(true);
+  context.tutorial->ShowHint(TutHint::ATTACK, true);
 }
 
 void GamePlayController::ActiveTutMove() {
   indexTutorial = static_cast<int>(TutEnum::TUT_MOVE);
   isDoingTutMove = true;
-  auto& links = BattleLinks::Get();
-  links.showTutAll(true);
-  links.showTutMove(true);
+  context.tutorial->ShowHint(TutHint::ALL, true);
+  context.tutorial->ShowHint(TutHint::MOVE, true);
 }
 
 void GamePlayController::DoneTutIndex(int index) {
-  if (!BattleLinks::Get().isTutorial() || index != indexTutorial) return;
+  if (!context.tutorial->IsTutorial() || index != indexTutorial) return;
   if (index == static_cast<int>(TutEnum::TUT_MOVE)) {
     DoneTutMove();
   } else if (index == static_cast<int>(TutEnum::TUT_ATTACK)) {
@@ -336,31 +329,27 @@ void GamePlayController::DoneTutIndex(int index) {
 void GamePlayController::DoneTutAttack() {
   if (!isDoingTutAttack) return;
   isDoingTutAttack = false;
-  auto& links = BattleLinks::Get();
-  links.showTutAll(false);
-  links.showTutAttack(false);
+  context.tutorial->ShowHint(TutHint::ALL, false);
+  context.tutorial->ShowHint(TutHint::ATTACK, false);
   indexTutorial = static_cast<int>(TutEnum::TUT_MOVE);  // shown at the next turn advance
 }
 
 void GamePlayController::DoneTutMove() {
   if (!isDoingTutMove) return;
   isDoingTutMove = false;
-  auto& links = BattleLinks::Get();
-  links.showTutAll(false);
-  links.showTutMove(false);
-  links.setTutorial(false);
+  context.tutorial->ShowHint(TutHint::ALL, false);
+  context.tutorial->ShowHint(TutHint::MOVE, false);
+  context.tutorial->SetTutorial(false);
 }
 
 void GamePlayController::ActiveTutStartGame() {
-  auto& links = BattleLinks::Get();
-  if (links.isTutorial()) return;
-  links.showTutAll(true);
-  links.showTutStartGame(true);
+  if (context.tutorial->IsTutorial()) return;
+  context.tutorial->ShowHint(TutHint::ALL, true);
+  context.tutorial->ShowHint(TutHint::START_GAME, true);
 }
 
 void GamePlayController::DoneTutStartGame() {
-  auto& links = BattleLinks::Get();
-  if (links.isTutorial()) return;
-  links.showTutAll(false);
-  links.showTutStartGame(false);
+  if (context.tutorial->IsTutorial()) return;
+  context.tutorial->ShowHint(TutHint::ALL, false);
+  context.tutorial->ShowHint(TutHint::START_GAME, false);
 }

@@ -4,6 +4,7 @@
 // win, routes the hero's death to the revive offer and the end screen, paces the power-up
 // offer and the in-battle interstitial, and runs the two-step tutorial of the first battle.
 // A battle never outlives its scene: the end screen reloads "Game", which makes a new one.
+// Everything it reaches outside its own objects goes through `context` (BattleContext.h).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "game/battle/BattleContext.h"
 #include "game/battle/StageData.h"
 #include "game/battle/StageEnemyGroup.h"
 #include "game/battle/StageRandomConfig.h"
@@ -20,13 +22,20 @@
 #include "game/core/PowerUpData.h"
 
 class CameraController;
-class HeroController;
+class GamePlayController;
 class MonsterController;
 
 enum class GameState : int32_t { INIT = 0, LOBBY = 1, PLAYING = 2, SHOW_POWERUP = 3, GAMEOVER = 4 };
 enum class TutEnum : int32_t { TUT_ATTACK = 0, TUT_MOVE = 1, NONE = -1 };
 
-class GamePlayController : public engine::Component {
+// The game's own parts of a battle's context.
+struct BattleParts {
+  virtual ~BattleParts() = default;
+};
+// Makes them for this battle and points the context at them (game/BattleWiring.cpp).
+std::unique_ptr<BattleParts> WireGameBattle(GamePlayController& battle, BattleContext& context);
+
+class GamePlayController : public engine::Component, public BattleFlow {
  public:
   static inline GameState _state = GameState::INIT;  // survives scene reloads
   static inline engine::Ref<GamePlayController> instance;
@@ -34,8 +43,13 @@ class GamePlayController : public engine::Component {
   // The stored instance, or the scene's controller (stored on first find).
   static GamePlayController* Instance();
 
+  // What the battle reaches outside its objects: the game's parts from construction on, which
+  // a test may replace part by part.
+  BattleContext context;
+  GamePlayController();
+
   // Set with the scene.
-  engine::Ref<HeroController> _heroController;
+  engine::Ref<engine::GameObject> heroControllerObject;  // holds the scene's HeroController
   engine::Ref<MonsterController> _monsterController;
   engine::Ref<CameraController> _cameraController;  // the scene's battle camera, found when the battle opens
   engine::Ref<engine::GameObject> camareUI;
@@ -83,7 +97,6 @@ class GamePlayController : public engine::Component {
   void GameStart();
   void LoadStage();
   void SpwanMonsterNext();
-  void RequestRevive();
   void ReviveHero(bool isSuccess);
   void SetWin(bool isWin);
   engine::GameObject* GetTextDamage();
@@ -96,11 +109,20 @@ class GamePlayController : public engine::Component {
   void NextTutorial();
   void ActiveTutAttack();
   void ActiveTutMove();
-  void DoneTutIndex(int index);
   void DoneTutAttack();
   void DoneTutMove();
   void ActiveTutStartGame();
-  void DoneTutStartGame();
+
+  // BattleFlow: what the hero and the monsters ask of the battle.
+  float Dvkc() const override { return dvkc; }
+  WeaponEnum WeaponCurrent() const override { return weaponCurrent; }
+  glm::vec3 PositionSpawn(int index) const override { return GetPositionSpawn(index); }
+  bool IsEndgame() const override { return isEndgame; }
+  void DoneTutIndex(int index) override;
+  void DoneTutStartGame() override;
+  void RequestRevive() override;
+  void ShowEndgame(bool isWin) override;  // with the stage's gold
+  int NextBattleMonsterId() override { return ++battleMonsterId; }
 
   // Hero position for the spawner; none before the hero exists.
   std::optional<glm::vec3> HeroPosition() const;
@@ -115,6 +137,7 @@ class GamePlayController : public engine::Component {
   void OnDestroy() override;
 
  private:
+  std::unique_ptr<BattleParts> gameParts_;
   bool randomArena_ = true;
   std::string camareUIName_, objHeroLobbyName_;
   // An object of this prefab by path, else of the scene by name.

@@ -97,7 +97,7 @@ void MonsterController::SpawnMonster(StageTurn& turn, int turnIndex) {
     if (!monster)
       throw std::runtime_error(std::string("no monster template \"") + PATH_MONSTER_PREFAB + std::to_string(ToInt(m.id)) +
                                "\"; the rest of turn " + std::to_string(turnIndex) + " is not spawned");
-    monster->StartMonster(controller, data);
+    monster->StartMonster(controller->context, data);
   }
 }
 

@@ -5,7 +5,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/EventSystem.h"
-#include "game/hero/HeroBattleLinks.h"
+#include "game/services/RemoteConfig.h"
 
 using engine::Tweens;
 
@@ -108,7 +108,7 @@ void HandAction::OnDrag(glm::vec2 screen) {
   }
   if (!published) return;
   Tweens::Kill(gameObject());  // a swipe ends any hold stream
-  if (!HeroBattleLinks::Get().enablePadSwipe()) return;  // one swipe per touch
+  if (!RemoteConfig::CONFIG.enablePadSwipe) return;  // one swipe per touch
   // Re-arm: the finger may swipe again from where it is a moment later.
   Tweens::DelayedCall(gameObject(), timePerHold, [this] {
     isCallback = false;

@@ -12,7 +12,6 @@
 #include "game/core/GameData.h"
 #include "game/core/StaticGameData.h"
 #include "game/hero/HeroAttackState.h"
-#include "game/hero/HeroBattleLinks.h"
 #include "game/hero/HeroStateController.h"
 #include "game/monsters/MonsterBase.h"
 
@@ -66,9 +65,8 @@ const std::string& Hero::Trigger(IndexAnimHero i) const {
   return listAnimTrigger[k];
 }
 
-void Hero::Init(GamePlayController* controller, std::shared_ptr<HeroDataInGame> d) {
-  (void)controller;  // the Ref is taken from the links, where the controller's type is known
-  _controller = HeroBattleLinks::Get().controller ? HeroBattleLinks::Get().controller() : nullptr;
+void Hero::Init(const BattleContext& b, std::shared_ptr<HeroDataInGame> d) {
+  battle = b;
   data = std::move(d);
   if (!data || !data->weaponData) throw std::invalid_argument("hero needs its stat block");
   const int id = static_cast<int>(data->weaponData->id);
@@ -81,9 +79,8 @@ void Hero::Init(GamePlayController* controller, std::shared_ptr<HeroDataInGame> 
     animator->SetOverrideController(*listAnimator[id]);
   }
   ReloadRangeAttac();
-  auto& links = HeroBattleLinks::Get();
-  if (links.hpBarSetMax) links.hpBarSetMax(data->hpMax);
-  if (links.hpBarShow) links.hpBarShow();
+  battle.hud->SetHeroHpMax(data->hpMax);
+  battle.hud->ShowHeroHp();
 }
 
 void Hero::Init() {
@@ -134,8 +131,7 @@ void Hero::ReloadRangeAttac() {
 }
 
 void Hero::FindMonsterTarget() {
-  auto& links = HeroBattleLinks::Get();
-  MonsterBase* next = links.findNearestMonster ? links.findNearestMonster(transform()->position()) : nullptr;
+  MonsterBase* next = battle.spawner->FindNearestMonster(transform()->position());
   if (MonsterBase* old = monsterTarget.get(); old && old != next) old->HideTarget();
   monsterTarget = next;
   // One pending retry at most: several searches in a row (taps with nothing to hit) must not
@@ -151,14 +147,19 @@ void Hero::FindMonsterTarget() {
   rangeAttackWithMonter = rangeAttack + next->GetRadiusMonster();
 }
 
+bool Hero::TutorialDrops(PlayerDirection d) const {
+  const BattleTutorial& tut = *battle.tutorial;
+  if (!tut.IsTutorial() || !tut.HintShowing(TutHint::ALL)) return false;
+  return tut.HintShowing(d == PlayerDirection::DASH ? TutHint::MOVE : TutHint::ATTACK);
+}
+
 void Hero::Attacked(float atkDamage) {
   if (!data) return;  // a model not yet in a battle
   if (GameData::userData.levelCampaginComplete == 0 || isImmortal || isCheckingRevive || isDead) return;
-  auto& links = HeroBattleLinks::Get();
   // A won battle is over: a late blow must not open the revive offer over the end screen.
-  if (links.isEndgame && links.isEndgame()) return;
+  if (battle.flow->IsEndgame()) return;
   data->hp -= atkDamage;
-  if (links.hpBarUpdate) links.hpBarUpdate(data->hp);
+  battle.hud->UpdateHeroHp(data->hp);
   if (data->hp <= 0.f) {
     if (heroStateController) heroStateController->TransitionToState(heroStateController->deadState.get());
     StartCoroutine(DieThenOffer());
@@ -167,13 +168,12 @@ void Hero::Attacked(float atkDamage) {
 
 engine::Routine Hero::DieThenOffer() {
   co_await engine::WaitForSeconds(Clip(IndexAnimHero::DIE));
-  auto& links = HeroBattleLinks::Get();
-  if (links.isEndgame && links.isEndgame()) co_return;  // the win came first: its end screen stands
+  if (battle.flow->IsEndgame()) co_return;  // the win came first: its end screen stands
   if (isRevived) {
-    if (links.openEndgameLoss) links.openEndgameLoss();
+    battle.flow->ShowEndgame(false);
   } else {
     isCheckingRevive = true;
-    if (links.requestRevive) links.requestRevive();
+    battle.flow->RequestRevive();
   }
 }
 
@@ -185,9 +185,8 @@ void Hero::Revive() {
   isRevived = true;
   if (objImmortal) objImmortal->SetActive(true);
   isDead = false;
-  auto& links = HeroBattleLinks::Get();
-  if (links.hpBarSetMax) links.hpBarSetMax(data->hpMax);
-  if (links.hpBarShow) links.hpBarShow();
+  battle.hud->SetHeroHpMax(data->hpMax);
+  battle.hud->ShowHeroHp();
   // He stands up at once: out of the dead state into idle, facing the nearest monster with the
   // camera back on the pair, so the player sees him ready while the immunity runs (a hero left
   // lying until the next tap looks dead and soaks up blows once it ends).
@@ -234,8 +233,7 @@ void Hero::OnAttack() {
     bool crit = data->IsCritDamage();
     float damage = crit ? data->GetCritDamage() : data->GetDamage();
     if (!target->Attacked(damage, isFinishAttack)) return;
-    auto& links = HeroBattleLinks::Get();
-    if (links.showDamage) links.showDamage(target, damage, crit);
+    battle.hud->ShowDamage(target, damage, crit);
     if (!target->isLive) {
       toIdle();
       monsterTarget = nullptr;
@@ -328,8 +326,7 @@ void Hero::OnDisable() { Tweens::Kill(gameObject()); }
 
 void Hero::Update() {
   if (!isInit || !heroStateController) return;
-  auto& links = HeroBattleLinks::Get();
-  if (links.isEndgame && links.isEndgame()) return;
+  if (battle.flow->IsEndgame()) return;
   heroStateController->UpdateState();
 }
 

@@ -9,19 +9,19 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
+#include "game/battle/BattleContext.h"
 #include "game/hero/BaseUnit.h"
 #include "game/hero/HeroDataInGame.h"
 #include "game/hero/IndexAnimHero.h"
 #include "game/hero/PlayerDirection.h"
 
-class GamePlayController;
 class HeroStateController;
 class HandAction;
 class MonsterBase;
 
 class Hero : public BaseUnit {
  public:
-  engine::Ref<GamePlayController> _controller;
+  BattleContext battle;  // the battle it fights in (inert parts for a lobby model)
   engine::Ref<engine::GameObject> transGloveL, transGloveR, transSword, transHammer;
   engine::Ref<engine::render::MeshRenderer> skinHero;
   engine::Ref<HeroStateController> heroStateController;
@@ -42,13 +42,16 @@ class Hero : public BaseUnit {
   bool isRevived = false;
   bool isFinishAttack = false;
 
-  void Init(GamePlayController* controller, std::shared_ptr<HeroDataInGame> data);
+  void Init(const BattleContext& battle, std::shared_ptr<HeroDataInGame> data);
   void Init() override;
   void PlayerAnimTrigger(const std::string& name) override;
 
   void SetModelWeapon(int id);
   void ReloadRangeAttac();
   void FindMonsterTarget();
+  // True while the tutorial shows a hint for the other gesture: this step is swallowed (each
+  // hint accepts only the gesture it teaches).
+  bool TutorialDrops(PlayerDirection d) const;
   void Attacked(float atkDamage);
   void Revive();
   bool IsDie() const { return isDead; }

@@ -3,7 +3,6 @@
 #include "engine/scene/Tween.h"
 #include "game/audio/SoundController.h"
 #include "game/hero/Hero.h"
-#include "game/hero/HeroBattleLinks.h"
 #include "game/hero/HeroStateController.h"
 #include "game/monsters/MonsterBase.h"
 
@@ -17,8 +16,7 @@ void HeroAttackState::StartState() {
     hero->FacePoint(t->transform()->position());
     monsterId = t->battleId;
   }
-  auto& links = HeroBattleLinks::Get();
-  if (links.doneTutIndex) links.doneTutIndex(0);  // TutEnum::TUT_ATTACK
+  hero->battle.flow->DoneTutIndex(0);  // TutEnum::TUT_ATTACK
 }
 
 void HeroAttackState::UpdateState() {

@@ -6,21 +6,16 @@
 #include "game/core/GameData.h"
 #include "game/core/StaticGameData.h"
 #include "game/hero/Hero.h"
-#include "game/hero/HeroBattleLinks.h"
 
-void HeroController::ReadFields(const engine::Fields&) {}
-
-void HeroController::InitHero() {
-  auto& links = HeroBattleLinks::Get();
-  if (links.controller) _gameController = links.controller();
+void HeroController::InitHero(const BattleContext& battle) {
   const StaticGameData& sd = GameData::staticData();
   if (sd.dataHeroes.size() < 2) throw std::runtime_error("the hero catalogue needs two entries (stats, model)");
-  const int weapon = links.weaponCurrent ? links.weaponCurrent() : 0;
+  const int weapon = static_cast<int>(battle.flow->WeaponCurrent());
   const UserData& ud = GameData::userData;
   heroData = std::make_shared<HeroDataInGame>();
   heroData->InitData(sd.dataHeroes[0], sd.dataWeapon.at(weapon), ud.levelAtkDamage, ud.levelAtkSpeed, ud.levelCrit,
-                     ud.levelHp, links.dvkc ? links.dvkc() : 1.f);
-  glm::vec3 at = links.positionSpawn ? links.positionSpawn(7) : glm::vec3(0.f);
+                     ud.levelHp, battle.flow->Dvkc());
+  glm::vec3 at = battle.flow->PositionSpawn(7);
   engine::GameObject* go = engine::Prefab::Instantiate(sd.dataHeroes[1].model, at, glm::quat(1.f, 0.f, 0.f, 0.f));
   Hero* h = go->GetComponent<Hero>();
   if (!h) {
@@ -28,7 +23,7 @@ void HeroController::InitHero() {
     throw std::runtime_error("hero model '" + sd.dataHeroes[1].model + "' has no Hero component");
   }
   hero = h;
-  h->Init(_gameController.get(), heroData);
+  h->Init(battle, heroData);
 }
 
 float HeroController::FindDistanceWithHero(const glm::vec3& pos) const {

@@ -11,7 +11,6 @@
 #include "game/audio/SoundController.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroAttackState.h"
-#include "game/hero/HeroBattleLinks.h"
 #include "game/hero/HeroStateController.h"
 #include "game/monsters/MonsterBase.h"
 
@@ -94,8 +93,8 @@ void HeroMoveState::GetMoveNextInQueue() {
   }
   playerDirectionCurrent = machine.queueDirection.front();
   machine.queueDirection.pop_front();
-  auto& links = HeroBattleLinks::Get();
-  if (links.tutorialDrops && links.tutorialDrops(playerDirectionCurrent)) {
+  BattleFlow& battle = *hero->battle.flow;
+  if (hero->TutorialDrops(playerDirectionCurrent)) {
     machine.TransitionToState(machine.idleState.get());
     return;
   }
@@ -113,7 +112,7 @@ void HeroMoveState::GetMoveNextInQueue() {
     hero->PlayerAnimMove(playerDirectionCurrent, timeMoveToTarget);
     tut = kTutMove;
   }
-  if (links.doneTutIndex) links.doneTutIndex(tut);
+  battle.DoneTutIndex(tut);
   ShowFxMove(playerDirectionCurrent);
   Tweens::Kill(this);
   Tweens::DelayedCall(this, timeAutoOutMove, [this] { AutoOutMove(); });
@@ -121,7 +120,7 @@ void HeroMoveState::GetMoveNextInQueue() {
   isDoingMoveToTarget = true;
   CheckTargetAvailable();
   if (isStartState) CheckObstacle();
-  if (links.doneTutStartGame) links.doneTutStartGame();
+  battle.DoneTutStartGame();
 }
 
 void HeroMoveState::GetTargetPosTarget(PlayerDirection dir, const glm::vec3& pivot, const glm::vec3& heroPos) {

@@ -2,15 +2,9 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Prefab.h"
-#include "game/battle/GamePlayController.h"
 #include "game/hero/Hero.h"
 #include "game/monsters/EnemyStates.h"
-#include "game/monsters/MonsterBattleLinks.h"
 #include "game/monsters/MonsterMath.h"
-
-namespace {
-Hero* BattleHero() { return MonsterBattleLinks::Get().hero(GamePlayController::Instance()); }
-}  // namespace
 
 void EnemyController::ReadFields(const engine::Fields& f) {
   BaseUnit::ReadFields(f);
@@ -50,14 +44,14 @@ void EnemyController::Update() {
   if (enemyStateController && enemyStateController->isInit) enemyStateController->UpdateState();
 }
 
-bool EnemyController::HasHero() const { return BattleHero() != nullptr; }
+bool EnemyController::HasHero() const { return battle.heroes->TheHero() != nullptr; }
 
 glm::vec3 EnemyController::HeroPosition() const {
-  Hero* h = BattleHero();
+  Hero* h = battle.heroes->TheHero();
   return h ? h->transform()->position() : transform()->position();
 }
 
 float EnemyController::HeroYaw() const {
-  Hero* h = BattleHero();
+  Hero* h = battle.heroes->TheHero();
   return h ? h->transform()->eulerAngles().y : 0.f;
 }

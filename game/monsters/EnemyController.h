@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/Object.h"
+#include "game/battle/BattleContext.h"
 #include "game/hero/BaseUnit.h"
 
 class EnemyStateController;
@@ -12,6 +13,7 @@ class EnemyStateController;
 class EnemyController : public BaseUnit {
  public:
   engine::Ref<EnemyStateController> enemyStateController;
+  BattleContext battle;  // whose hero it chases; set by whoever places the unit
   engine::Ref<engine::GameObject> pointForward;  // not read by the logic
   engine::Ref<engine::GameObject> objZoneAttack;
   engine::Ref<engine::GameObject> objTriggerAttack;

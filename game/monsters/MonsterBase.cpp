@@ -13,12 +13,10 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Tween.h"
 #include "game/audio/SoundController.h"
-#include "game/battle/GamePlayController.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/Extensions.h"
 #include "game/hero/Hero.h"
 #include "game/monsters/BoxTriggerMonsterAttack.h"
-#include "game/monsters/MonsterBattleLinks.h"
 #include "game/monsters/MonsterMath.h"
 #include "game/monsters/MonsterZoneAttack.h"
 #include "game/ui/UIHPBar.h"
@@ -83,9 +81,9 @@ void MonsterBase::ReadFields(const engine::Fields& f) {
 
 // ---- start ----
 
-void MonsterBase::StartMonster(GamePlayController* controller, const MonsterDataInGame& data) {
-  battleId = MonsterBattleLinks::Get().nextBattleMonsterId(controller);
-  _controller = controller;
+void MonsterBase::StartMonster(const BattleContext& b, const MonsterDataInGame& data) {
+  battle = b;
+  battleId = battle.flow->NextBattleMonsterId();
   _data = data;
   LoadSkillArena();
   gameObject()->SetActive(true);
@@ -136,8 +134,7 @@ void MonsterBase::Hunt() {
   if (!isLive) return;
   HideAllZones();
   heroTarget = nullptr;
-  heroTarget = MonsterBattleLinks::Get().findNearestHeroByRange(_controller.get(), transform()->position(),
-                                                                 _data.huntRange);
+  heroTarget = battle.heroes->FindNearestHeroByRange(transform()->position(), _data.huntRange);
   if (heroTarget) {
     AttackHero();
   } else {
@@ -280,7 +277,7 @@ bool MonsterBase::Attacked(float damage, bool isFinishAttack) {
   // The body whites out for a moment: the blow reads even in a crowd.
   if (auto* flash = GetComponent<engine::render::HitFlash>()) flash->Play();
   if (auto* sound = SoundController::Instance()) {
-    const WeaponEnum weapon = MonsterBattleLinks::Get().weaponCurrent(_controller.get());
+    const WeaponEnum weapon = battle.flow->WeaponCurrent();
     if (weapon == WeaponEnum::AXE)
       sound->PlaySound("enemy_hurt_hammer");
     else if (weapon == WeaponEnum::KATANA)
@@ -322,9 +319,8 @@ bool MonsterBase::Attacked(float damage, bool isFinishAttack) {
 }
 
 void MonsterBase::BonusGoldWhenEnemyDead() {
-  auto& links = MonsterBattleLinks::Get();
-  const int gold = static_cast<int>(links.goldBonusStage() * 0.02);
-  links.goldChange(gold);
+  const int gold = static_cast<int>(battle.economy->GoldBonusStage() * 0.02);
+  battle.economy->GoldChange(gold);
 }
 
 // ---- others ----
@@ -390,7 +386,7 @@ glm::vec3 MonsterBase::HeroPosition() const {
 
 void MonsterBase::LookAtHero() {
   Hero* hero = heroTarget.get();
-  if (!hero) hero = MonsterBattleLinks::Get().hero(_controller.get());
+  if (!hero) hero = battle.heroes->TheHero();
   if (!hero) return;
   glm::vec3 d = hero->transform()->position() - transform()->position();
   d.y = 0.f;

@@ -10,6 +10,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "game/battle/BattleContext.h"
 #include "game/monsters/MonsterDataInGame.h"
 #include "game/monsters/MonsterType.h"
 
@@ -19,7 +20,6 @@ class CapsuleCollider;
 class CharacterController;
 class GameObject;
 }  // namespace engine
-class GamePlayController;
 class Hero;
 class UIHPBar;
 class BoxTriggerMonsterAttack;
@@ -49,7 +49,7 @@ class MonsterBase : public engine::Component {
   float timeShowStateDie = 0.5f;
 
   // Run time.
-  engine::Ref<GamePlayController> _controller;
+  BattleContext battle;  // the battle that started this life (inert parts before that)
   std::string curState;
   engine::Ref<Hero> heroTarget;
   int battleId = 0;
@@ -71,7 +71,7 @@ class MonsterBase : public engine::Component {
 
   void Update() override;
   void FixedUpdate() override;
-  virtual void StartMonster(GamePlayController* controller, const MonsterDataInGame& data);
+  virtual void StartMonster(const BattleContext& battle, const MonsterDataInGame& data);
   virtual void LoadSkillArena();
   virtual void Hunt();
   virtual void AttackHero();

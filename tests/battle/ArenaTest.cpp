@@ -5,6 +5,7 @@
 #include "engine/render/Register.h"
 #include "engine/render/Sky.h"
 #include "game/battle/ArenaMap.h"
+#include "game/hero/HeroController.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(ArenaTest, TheBattlePrefabOfTheGameSceneIsComplete) {
   auto* battle = go->GetComponent<GamePlayController>();
   ASSERT_NE(battle, nullptr);
   EXPECT_TRUE(battle->_monsterController);
-  EXPECT_TRUE(battle->_heroController);
+  EXPECT_TRUE(battle->heroControllerObject && battle->heroControllerObject->GetComponent<HeroController>());
   EXPECT_TRUE(battle->objFxPowerUpIngame);
   EXPECT_TRUE(battle->objFxPowerUpIngameAuto);
   EXPECT_FALSE(battle->objFxPowerUpIngame->activeSelf());

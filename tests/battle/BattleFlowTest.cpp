@@ -28,10 +28,7 @@ TEST_F(BattleFlowTest, SceneOpenAndStartCallTheirPartners) {
   EventDispatcher::Instance()->RegisterListener(
       EventID::PLAY_GAME, EventListener(game, "t", [&](engine::Component*, const void*) { ++playGame; }));
   // The hero is created before the first turn, and its first search finds turn 0's monsters.
-  BattleLinks::Get().initHero = [this] {
-    ++rec.heroInits;
-    EXPECT_TRUE(spawner->monsters.empty());
-  };
+  recorder.onInitHero = [this] { EXPECT_TRUE(spawner->monsters.empty()); };
   Start(4);
   EXPECT_EQ(game->idStageLoad, 5);
   EXPECT_EQ(rec.heroInits, 1);

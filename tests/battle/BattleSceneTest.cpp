@@ -58,7 +58,7 @@ TEST_P(BattleSceneTest, TheStageIsWonThroughTheHerosTargetSearch) {
   game->GameStart();
   ASSERT_EQ(GamePlayController::_state, GameState::PLAYING);
   EXPECT_EQ(game->isStageBoss, (completed + 1) % 10 == 0);
-  Hero* hero = game->_heroController->hero.get();
+  Hero* hero = game->context.heroes->TheHero();
   ASSERT_NE(hero, nullptr);
   EXPECT_EQ(hero->transform()->position(), game->GetPositionSpawn(7));
   hero->data->hp = 1e9f;  // this test is about the turns, not the fight

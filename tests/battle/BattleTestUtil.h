@@ -1,10 +1,12 @@
 #pragma once
 // A bare world with the battle controller and spawner, monster doubles that die on request,
-// and recording battle links in place of the home screen, screens, hero, ads and analytics.
+// and a recording context in place of the home screen, screens, hero, ads and analytics.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
-#include "game/battle/BattleLinks.h"
+#include "game/battle/BattleContext.h"
 #include "game/battle/GamePlayController.h"
 #include "game/battle/MonsterController.h"
 #include "game/core/EventDispatcher.h"
@@ -33,10 +35,10 @@ struct FakeMonster : MonsterBase {
   void ReadFields(const engine::Fields&) override {}
   void Update() override {}
   void FixedUpdate() override {}
-  void StartMonster(GamePlayController* controller, const MonsterDataInGame& data) override {
+  void StartMonster(const BattleContext& b, const MonsterDataInGame& data) override {
     ++starts;
-    battleId = ++controller->battleMonsterId;
-    _controller = controller;
+    battle = b;
+    battleId = battle.flow->NextBattleMonsterId();
     _data = data;
     isLive = true;
     gameObject()->SetActive(true);
@@ -61,11 +63,72 @@ struct BattleRecord {
   int Count(const std::string& c) const { return static_cast<int>(std::count(calls.begin(), calls.end(), c)); }
 };
 
+struct BattleTest;
+
+// Every part of the battle's context but the controller's own face, recording into a
+// BattleRecord; the hero's target search asks the real spawner.
+struct RecordingBattle : BattleHud, BattleTutorial, BattleScreens, BattleEconomy, BattleServices, BattleHeroes {
+  BattleRecord& r;
+  BattleTest& test;
+  RecordingBattle(BattleRecord& rec, BattleTest& t) : r(rec), test(t) {}
+  void Install(BattleContext& c) {
+    c.hud = this;
+    c.tutorial = this;
+    c.screens = this;
+    c.economy = this;
+    c.services = this;
+    c.heroes = this;
+  }
+  void ShowStage(int n) override { r.calls.push_back("stage " + std::to_string(n)); }
+  void ShowHint(TutHint hint, bool on) override { Hint(hint) = on; }
+  bool HintShowing(TutHint hint) const override { return const_cast<RecordingBattle*>(this)->Hint(hint); }
+  void ShowInGamePowerUp() override {
+    ++r.powerUpOffers;
+    engine::Time::timeScale = 0.f;  // as the home screen does
+  }
+  void ShowPowerUpButton() override { ++r.powerUpButtons; }
+  void OpenRevive() override { ++r.revives; }
+  void OpenEndgame(bool win, int gold) override { r.endgames.push_back({win, gold}); }
+  void SetUiCamera(engine::GameObject*) override { r.calls.push_back("camera"); }
+  void PlayBattleMusic() override { r.calls.push_back("music"); }
+  void ApplySoundSwitches() override { r.calls.push_back("sound"); }
+  // The stage's gold, from the completed count at the moment it is asked.
+  int GoldBonusStage() const override { return 1000 + 100 * GameData::userData.levelCampaginComplete; }
+  bool IsTutorial() const override { return r.tutorial; }
+  void SetTutorial(bool on) override { r.tutorial = on; }
+  void InitHero() override {
+    ++r.heroInits;
+    if (onInitHero) onInitHero();
+  }
+  void FindTarget() override;
+  bool IsDead() const override { return r.heroDead; }
+  std::optional<glm::vec3> Position() const override { return r.heroPos; }
+  void Revive() override { r.calls.push_back("revive hero"); }
+  void AddPowerUp(const PowerUpData& d) override { r.powerUps.push_back(d); }
+  BattleTuning Tuning() const override { return r.tuning; }
+  void ShowInterstitial(int level, const std::string& placement) override { r.interstitials.push_back({level, placement}); }
+  void ShowBanner(int level) override { r.calls.push_back("banner " + std::to_string(level)); }
+  void LogPlayStart(int level) override { r.calls.push_back("log play " + std::to_string(level)); }
+  std::function<void()> onInitHero;  // a test's check at the moment the hero is made
+
+ private:
+  bool& Hint(TutHint h) {
+    switch (h) {
+      case TutHint::ALL: return r.tutAll;
+      case TutHint::ATTACK: return r.tutAttack;
+      case TutHint::MOVE: return r.tutMove;
+      case TutHint::START_GAME: return r.tutStart;
+    }
+    return r.tutAll;
+  }
+};
+
 struct BattleTest : ::testing::Test {
   std::string dir;
   std::vector<std::string> lines;
   int sink = 0;
   BattleRecord rec;
+  RecordingBattle recorder{rec, *this};
   GamePlayController* game = nullptr;
   MonsterController* spawner = nullptr;
   std::map<std::string, std::vector<int>> savedLast;
@@ -118,11 +181,9 @@ struct BattleTest : ::testing::Test {
     savedCount = StageRandomConfig::countReset;
     engine::Time::timeScale = 1.f;
     GamePlayController::_state = GameState::INIT;
-    InstallLinks();
   }
 
   void TearDown() override {
-    BattleLinks::Restore();
     StageRandomConfig::lastRandom = savedLast;
     StageRandomConfig::countReset = savedCount;
     StageRandomConfig::millisecondClock = nullptr;
@@ -132,41 +193,6 @@ struct BattleTest : ::testing::Test {
     engine::Time::timeScale = 1.f;
     StageData::ClearAssetCache();
     std::filesystem::remove_all(dir);
-  }
-
-  void InstallLinks() {
-    BattleLinks l;
-    BattleRecord* r = &rec;
-    l.showStage = [r](int n) { r->calls.push_back("stage " + std::to_string(n)); };
-    l.showTutAll = [r](bool on) { r->tutAll = on; };
-    l.showTutAttack = [r](bool on) { r->tutAttack = on; };
-    l.showTutMove = [r](bool on) { r->tutMove = on; };
-    l.showTutStartGame = [r](bool on) { r->tutStart = on; };
-    l.showInGamePowerUp = [r] {
-      ++r->powerUpOffers;
-      engine::Time::timeScale = 0.f;  // as the home screen does
-    };
-    l.showPowerUpButton = [r] { ++r->powerUpButtons; };
-    l.openRevive = [r] { ++r->revives; };
-    l.openEndgame = [r](bool win, int gold) { r->endgames.push_back({win, gold}); };
-    l.setUiCamera = [r](engine::GameObject*) { r->calls.push_back("camera"); };
-    l.playBattleMusic = [r] { r->calls.push_back("music"); };
-    l.applySoundSwitches = [r] { r->calls.push_back("sound"); };
-    // The stage's gold, from the completed count at the moment it is asked.
-    l.goldBonusStage = [] { return 1000 + 100 * GameData::userData.levelCampaginComplete; };
-    l.isTutorial = [r] { return r->tutorial; };
-    l.setTutorial = [r](bool on) { r->tutorial = on; };
-    l.initHero = [r] { ++r->heroInits; };
-    l.heroFindTarget = [this] { FindTarget(); };
-    l.heroIsDead = [r] { return r->heroDead; };
-    l.heroPosition = [r] { return r->heroPos; };
-    l.reviveHero = [r] { r->calls.push_back("revive hero"); };
-    l.heroAddPowerUp = [r](const PowerUpData& d) { r->powerUps.push_back(d); };
-    l.tuning = [r] { return r->tuning; };
-    l.showInterstitial = [r](int level, const std::string& placement) { r->interstitials.push_back({level, placement}); };
-    l.showBanner = [r](int level) { r->calls.push_back("banner " + std::to_string(level)); };
-    l.logPlayStart = [r](int level) { r->calls.push_back("log play " + std::to_string(level)); };
-    BattleLinks::Get() = l;
   }
 
   // The hero's target search.
@@ -190,6 +216,7 @@ struct BattleTest : ::testing::Test {
     auto* go = engine::Prefab::InstantiateJson(battle, nullptr, "test battle");
     game = go->GetComponent<GamePlayController>();
     spawner = go->GetComponent<MonsterController>();
+    recorder.Install(game->context);
     EventDispatcher::Instance()->RegisterListener(
         EventID::WIN_GAME, EventListener(go, "wins", [this](engine::Component*, const void*) { ++wins; }));
     Frames(1);
@@ -226,3 +253,5 @@ struct BattleTest : ::testing::Test {
     return false;
   }
 };
+
+inline void RecordingBattle::FindTarget() { test.FindTarget(); }

@@ -39,7 +39,7 @@ TEST_F(SpawnerTest, MonstersSharingAPointStandInFormationAndWrapToOffsetZero) {
     EXPECT_EQ(M(i)->battleId, static_cast<int>(i) + 1) << "battle ids count the starts";
     // Stats for stage 3, turn 2: (100 + 50 x 2) x (0.15 x 2 + 1).
     EXPECT_FLOAT_EQ(M(i)->_data.hp, 260.f);
-    EXPECT_EQ(M(i)->_controller.get(), game);
+    EXPECT_EQ(M(i)->battle.flow, game) << "the monster is started with its battle";
   }
   EXPECT_EQ(game->battleMonsterId, 5);
 }

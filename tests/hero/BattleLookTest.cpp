@@ -42,7 +42,7 @@ TEST(BattleLookTest, CameraFramesHeroAndTarget) {
   GamePlayController* battle = GamePlayController::Instance();
   battle->weaponCurrent = WeaponEnum::AXE;
   battle->GameStart();
-  Hero* hero = battle->_heroController->hero.get();
+  Hero* hero = battle->context.heroes->TheHero();
   for (int f = 0; f < 60 * 2; ++f) {
     if (f == 30 || f == 60) HandAction::instance->OnHandActionCallback.Invoke(HandAction::HAction::Left);
     RunFrames(1, 1.f / 60.f);

@@ -37,7 +37,7 @@ TEST(BattleSmokeTest, GesturesBringMonstersDownWithoutFailures) {
   battle->weaponCurrent = WeaponEnum::KATANA;
   battle->GameStart();
   RunFrames(2, 1.f / 60.f);
-  HeroController* hc = battle->_heroController.get();
+  HeroController* hc = battle->heroControllerObject ? battle->heroControllerObject->GetComponent<HeroController>() : nullptr;
   ASSERT_NE(hc, nullptr);
   Hero* hero = hc->hero.get();
   ASSERT_NE(hero, nullptr);

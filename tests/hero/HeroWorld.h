@@ -1,7 +1,7 @@
 #pragma once
 // A bare battle for the real hero: the hero prefab from data/, the real physics and animator,
-// stand-in monsters with real colliders, and the hero's links pointed at recorders instead of
-// the battle controller, the spawner and the HUD.
+// stand-in monsters with real colliders, and a battle context of recorders in place of the
+// battle controller, the spawner, the tutorial and the HUD.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,7 +23,7 @@
 #include "game/hero/HandAction.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroAttackState.h"
-#include "game/hero/HeroBattleLinks.h"
+#include "game/battle/BattleContext.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMoveState.h"
 #include "game/hero/HeroStateAbs.h"
@@ -52,7 +52,38 @@ class FakeMonster : public MonsterBase {
   }
 };
 
+class HeroWorld;
+
+// The battle as the hero sees it, recording into the world.
+struct HeroBattle : BattleFlow, BattleHud, BattleTutorial, BattleSpawner {
+  explicit HeroBattle(HeroWorld& w) : world(w) {}
+  HeroWorld& world;
+  bool tutorial = false;
+  bool hints[4] = {false, false, false, false};  // by TutHint
+  WeaponEnum WeaponCurrent() const override;
+  glm::vec3 PositionSpawn(int) const override;
+  void DoneTutIndex(int i) override;
+  void RequestRevive() override;
+  void ShowEndgame(bool isWin) override;
+  void ShowDamage(MonsterBase*, float d, bool crit) override;
+  void SetHeroHpMax(float v) override;
+  void UpdateHeroHp(float v) override;
+  bool IsTutorial() const override { return tutorial; }
+  bool HintShowing(TutHint h) const override { return hints[static_cast<int>(h)]; }
+  MonsterBase* FindNearestMonster(glm::vec3 p) override;
+  BattleContext Context() {
+    BattleContext c;
+    c.flow = this;
+    c.hud = this;
+    c.tutorial = this;
+    c.spawner = this;
+    return c;
+  }
+};
+
 class HeroWorld : public ::testing::Test {
+  friend struct HeroBattle;
+
  protected:
   static constexpr float kDt = 1.f / 60.f;
 
@@ -68,7 +99,6 @@ class HeroWorld : public ::testing::Test {
     FillCatalogues();
     GameData::userData = UserData{};
     GameData::userData.levelCampaginComplete = 3;
-    WireLinks();
     auto* padObj = engine::GameObject::Create("Pad");
     pad = padObj->AddComponent<HandAction>();
     pad->readDeviceInput = false;
@@ -76,7 +106,6 @@ class HeroWorld : public ::testing::Test {
   }
 
   void TearDown() override {
-    HeroBattleLinks::Restore();
     engine::Engine::Instance().Reset();
     engine::Tweens::Clear();
   }
@@ -107,35 +136,6 @@ class HeroWorld : public ::testing::Test {
     }
   }
 
-  void WireLinks() {
-    HeroBattleLinks& l = HeroBattleLinks::Get();
-    l = HeroBattleLinks{};
-    l.dvkc = [] { return 1.f; };
-    l.weaponCurrent = [this] { return weapon; };
-    l.positionSpawn = [this](int) { return spawn; };
-    l.isEndgame = [] { return false; };
-    l.doneTutIndex = [this](int i) { tutSteps.push_back(i); };
-    l.doneTutStartGame = [] {};
-    l.requestRevive = [this] { ++reviveRequests; };
-    l.openEndgameLoss = [this] { ++endScreens; };
-    l.showDamage = [this](MonsterBase*, float d, bool crit) { numbers.push_back({d, crit}); };
-    l.findNearestMonster = [this](glm::vec3 p) -> MonsterBase* {
-      ++searches;
-      FakeMonster* best = nullptr;
-      float bestD = 1e9f;
-      for (auto& r : monsters)
-        if (FakeMonster* m = r.get(); m && m->isLive) {
-          float d = glm::distance(p, m->transform()->position());
-          if (d < bestD) bestD = d, best = m;
-        }
-      return best;
-    };
-    l.hpBarSetMax = [this](float v) { hpBar.push_back(v); };
-    l.hpBarUpdate = [this](float v) { hpBar.push_back(v); };
-    l.hpBarShow = [] {};
-    l.enablePadSwipe = [] { return true; };
-  }
-
   // A stand-in monster: capsule mover tagged "Enemy"; its reach radius is radius + 1.
   FakeMonster* AddMonster(glm::vec3 pos, float hp = 1e6f, float radius = 0.5f) {
     auto* go = engine::GameObject::Create("Monster" + std::to_string(monsters.size()));
@@ -158,7 +158,7 @@ class HeroWorld : public ::testing::Test {
     spawn = at;
     auto* go = engine::GameObject::Create("HeroController");
     controller = go->AddComponent<HeroController>();
-    controller->InitHero();
+    controller->InitHero(battle.Context());
     hero = controller->hero.get();
     Frames(1);  // the hero starts: state machine and states
     machine = hero->heroStateController.get();
@@ -186,6 +186,7 @@ class HeroWorld : public ::testing::Test {
   glm::vec3 HeroPos() const { return hero->transform()->position(); }
   void Swipe(HandAction::HAction a) { pad->OnHandActionCallback.Invoke(a); }
 
+  HeroBattle battle{*this};
   HandAction* pad = nullptr;
   HeroController* controller = nullptr;
   Hero* hero = nullptr;
@@ -202,3 +203,26 @@ class HeroWorld : public ::testing::Test {
   std::vector<Number> numbers;
   std::vector<float> hpBar;
 };
+
+inline WeaponEnum HeroBattle::WeaponCurrent() const { return static_cast<WeaponEnum>(world.weapon); }
+inline glm::vec3 HeroBattle::PositionSpawn(int) const { return world.spawn; }
+inline void HeroBattle::DoneTutIndex(int i) { world.tutSteps.push_back(i); }
+inline void HeroBattle::RequestRevive() { ++world.reviveRequests; }
+inline void HeroBattle::ShowEndgame(bool isWin) {
+  EXPECT_FALSE(isWin) << "the hero opens the end screen only as a loss";
+  ++world.endScreens;
+}
+inline void HeroBattle::ShowDamage(MonsterBase*, float d, bool crit) { world.numbers.push_back({d, crit}); }
+inline void HeroBattle::SetHeroHpMax(float v) { world.hpBar.push_back(v); }
+inline void HeroBattle::UpdateHeroHp(float v) { world.hpBar.push_back(v); }
+inline MonsterBase* HeroBattle::FindNearestMonster(glm::vec3 p) {
+  ++world.searches;
+  FakeMonster* best = nullptr;
+  float bestD = 1e9f;
+  for (auto& r : world.monsters)
+    if (FakeMonster* m = r.get(); m && m->isLive) {
+      float d = glm::distance(p, m->transform()->position());
+      if (d < bestD) bestD = d, best = m;
+    }
+  return best;
+}

@@ -203,10 +203,10 @@ TEST_F(MoveTest, ATapWhileMovingIsLost) {
 TEST_F(MoveTest, TheTutorialSwallowsTheGestureItDoesNotTeach) {
   AddMonster({0, 0, 0});
   SpawnHero({8, 0, 0});
-  bool attackHint = true;  // the attack hint is up: only a tap is accepted
-  HeroBattleLinks::Get().tutorialDrops = [&](PlayerDirection d) {
-    return attackHint ? d != PlayerDirection::DASH : d == PlayerDirection::DASH;
-  };
+  auto hint = [&](TutHint h, bool on) { battle.hints[static_cast<int>(h)] = on; };
+  battle.tutorial = true;
+  hint(TutHint::ALL, true);
+  hint(TutHint::ATTACK, true);  // the attack hint is up: only a tap is accepted
   Swipe(HandAction::HAction::Left);
   Frames(1);
   EXPECT_TRUE(InIdle());
@@ -215,7 +215,8 @@ TEST_F(MoveTest, TheTutorialSwallowsTheGestureItDoesNotTeach) {
   Frames(1);
   EXPECT_TRUE(machine->moveState->isDoingMoveToTarget);
   ASSERT_TRUE(RunUntil([&] { return !InMove(); }, 1.f));
-  attackHint = false;  // now the move hint: a tap out of reach is swallowed, a swipe is taken
+  hint(TutHint::ATTACK, false);  // now the move hint: a tap out of reach is swallowed, a swipe is taken
+  hint(TutHint::MOVE, true);
   hero->transform()->SetPosition({9, 0, 0});
   Swipe(HandAction::HAction::Click);
   Frames(1);

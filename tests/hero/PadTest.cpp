@@ -10,7 +10,7 @@
 #include "engine/scene/Input.h"
 #include "engine/scene/Time.h"
 #include "game/hero/HandAction.h"
-#include "game/hero/HeroBattleLinks.h"
+#include "game/services/RemoteConfig.h"
 
 using A = HandAction::HAction;
 
@@ -54,15 +54,15 @@ class PadTest : public ::testing::Test {
     pad->OnHandActionCallback.AddListener([this](A a) { got.push_back({now, a}); });
   }
   void TearDown() override {
-    HeroBattleLinks::Restore();
+    RemoteConfig::CONFIG.enablePadSwipe = savedPadSwipe_;
     engine::Engine::Instance().Reset();
   }
+  bool savedPadSwipe_ = RemoteConfig::CONFIG.enablePadSwipe;
   void Run(const PadCase& c) {
     pad->allowNextBack = c.s.nextBack;
     pad->allowUpDown = c.s.upDown;
     pad->allowHold = c.s.hold;
-    bool swipe = c.s.padSwipe;
-    HeroBattleLinks::Get().enablePadSwipe = [swipe] { return swipe; };
+    RemoteConfig::CONFIG.enablePadSwipe = c.s.padSwipe;
     pad->isEnable = true;
     got.clear();
     now = 0.f;
@@ -290,7 +290,7 @@ class TouchPadTest : public PadTest {
   void Arm(bool hold) {
     pad->allowNextBack = pad->allowUpDown = true;
     pad->allowHold = hold;
-    HeroBattleLinks::Get().enablePadSwipe = [] { return true; };
+    RemoteConfig::CONFIG.enablePadSwipe = true;
     pad->isEnable = true;
     got.clear();
     now = 0.f;

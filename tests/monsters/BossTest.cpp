@@ -119,7 +119,7 @@ TEST_F(MonsterWorld, ChargeCoversItsDistanceInOneSecond) {
     MakeHero({0, 0, 0});
     auto* knight = engine::Prefab::InstantiateJson(j)->GetComponent<MonsterBossMetalKnight>();
     knight->transform()->SetPosition({0, 0, 1.5f});
-    knight->StartMonster(nullptr, MonsterDataInGame(d, 1, 0, c.u));
+    knight->StartMonster(Battle(), MonsterDataInGame(d, 1, 0, c.u));
     Seconds(1.1f);
     knight->skillIndex = 2;
     knight->PlayAnim("attack3");
@@ -280,7 +280,7 @@ TEST_F(MonsterWorld, DemonFanFiresOneBulletPerAimPoint) {
   j["children"].push_back({{"name", "AimA"}, {"position", {3, 0, 3}}});
   j["children"].push_back({{"name", "AimB"}, {"position", {-3, 0, 3}}});
   auto* demon = engine::Prefab::InstantiateJson(j)->GetComponent<MonsterBossHungryDemons>();
-  demon->StartMonster(nullptr, MonsterDataInGame(Species(3), 1, 0, 1.f));
+  demon->StartMonster(Battle(), MonsterDataInGame(Species(3), 1, 0, 1.f));
   Seconds(1.1f);
   demon->skillIndex = 2;
   demon->PlayAnim("attack3");
@@ -307,7 +307,7 @@ TEST_F(MonsterWorld, WormKilledMidSweepGetsItsZoneBackWhenReused) {
   ASSERT_NE(worm->Zone(2)->transform()->parent(), worm->transform());
   worm->Attacked(1e7f, false);  // dies mid-sweep: the turn is cancelled
   Seconds(0.5f);
-  worm->StartMonster(nullptr, MonsterDataInGame(Species(3), 1, 0, 1.f));
+  worm->StartMonster(Battle(), MonsterDataInGame(Species(3), 1, 0, 1.f));
   EXPECT_EQ(worm->Zone(2)->transform()->parent(), worm->transform());
   EXPECT_FALSE(worm->Zone(2)->activeSelf());
 }

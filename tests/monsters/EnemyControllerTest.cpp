@@ -4,7 +4,7 @@
 #include "game/monsters/EnemyStates.h"
 
 namespace {
-EnemyController* MakeEnemy(glm::vec3 pos, bool chaseHero) {
+EnemyController* MakeEnemy(glm::vec3 pos, bool chaseHero, const BattleContext& battle) {
   auto* go = engine::GameObject::Create("Enemy");
   go->tag = "Enemy";
   go->transform()->SetPosition(pos);
@@ -13,6 +13,7 @@ EnemyController* MakeEnemy(glm::vec3 pos, bool chaseHero) {
   auto* strike = engine::GameObject::Create("Strike", go->transform());
   strike->SetActive(false);
   auto* e = go->AddComponent<EnemyController>();
+  e->battle = battle;
   e->objZoneAttack = zone;
   e->objTriggerAttack = strike;
   e->isActiveAttackTarget = chaseHero;
@@ -25,7 +26,7 @@ EnemyController* MakeEnemy(glm::vec3 pos, bool chaseHero) {
 
 TEST_F(MonsterWorld, EnemyUnitWalksTowardsTheHeroByAtMostItsStepAndStopsShortOfIt) {
   MakeHero({0, 0, 0});
-  auto* e = MakeEnemy({0, 0, 10}, true);
+  auto* e = MakeEnemy({0, 0, 10}, true, Battle());
   Frames(1);
   auto* machine = e->enemyStateController.get();
   ASSERT_TRUE(machine && machine->isInit);
@@ -42,7 +43,7 @@ TEST_F(MonsterWorld, EnemyUnitWalksTowardsTheHeroByAtMostItsStepAndStopsShortOfI
 
 TEST_F(MonsterWorld, EnemyUnitIdlesThenMovesThenStrikesWhenItsProbeMeetsTheHero) {
   MakeHero({0, 0, 0});
-  auto* e = MakeEnemy({0, 0, 4}, true);
+  auto* e = MakeEnemy({0, 0, 4}, true, Battle());
   Frames(1);
   auto* machine = e->enemyStateController.get();
   Seconds(3.1f);  // the idle wait (1 to 3 s) has ended and decided
@@ -69,7 +70,7 @@ TEST_F(MonsterWorld, WanderingEnemyStopsItsTargetShortOfAnArenaWall) {
   wall->tag = "Map";
   wall->transform()->SetPosition({0, 0, 3});
   wall->AddComponent<engine::BoxCollider>()->size = {40, 4, 1};
-  auto* e = MakeEnemy({0, 0, 0}, false);
+  auto* e = MakeEnemy({0, 0, 0}, false, Battle());
   e->distanceRandomMove = 20.f;
   Frames(1);
   auto* machine = e->enemyStateController.get();
@@ -88,7 +89,7 @@ TEST_F(MonsterWorld, WanderingEnemyStopsItsTargetShortOfAnArenaWall) {
 }
 
 TEST_F(MonsterWorld, EnemyUnitHasNoFixedStepLogic) {
-  auto* e = MakeEnemy({0, 0, 0}, false);
+  auto* e = MakeEnemy({0, 0, 0}, false, Battle());
   Frames(1);
   EXPECT_THROW(e->enemyStateController->FixUpdateState(), std::logic_error);
 }

@@ -102,7 +102,7 @@ TEST_F(MonsterWorld, RestartAfterDeathRestoresMoverColliderBodyAndHitPoints) {
   Seconds(1.2f);
   ASSERT_FALSE(m->gameObject()->activeSelf());
 
-  m->StartMonster(nullptr, MonsterDataInGame(Species(), 2, 0, 1.f));
+  m->StartMonster(Battle(), MonsterDataInGame(Species(), 2, 0, 1.f));
   EXPECT_TRUE(m->gameObject()->activeSelf());
   EXPECT_TRUE(m->isLive);
   EXPECT_EQ(m->curState, "idle");
@@ -235,7 +235,7 @@ TEST_F(MonsterWorld, SkillArenaScalesZonesAndBoxesAndSetsTheFadeTime) {
   d.skillRangeEnemy[0] = {1.5f, 0.f, 3.f};
   auto* go = engine::Prefab::InstantiateJson(MonsterJson("MonsterOrc"));
   auto* m = go->GetComponent<MonsterBase>();
-  m->StartMonster(nullptr, MonsterDataInGame(d, 1, 0, 2.f));
+  m->StartMonster(Battle(), MonsterDataInGame(d, 1, 0, 2.f));
   EXPECT_EQ(m->Zone(0)->transform()->localScale, glm::vec3(3.f, 1.f, 6.f));
   EXPECT_EQ(m->Box(0)->transform()->localScale, glm::vec3(3.f, 1.f, 6.f));
   EXPECT_NEAR(m->Zone(0)->GetComponent<MonsterZoneAttack>()->timeAlpha, 0.5f, 1e-6f);

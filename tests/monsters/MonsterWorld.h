@@ -1,6 +1,6 @@
 #pragma once
 // A bare battle world for monster tests: real monsters, a real hero object and real physics,
-// with the battle controller and economy replaced by the monster links.
+// with the economy and the hero side of the battle context played by the world.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,16 +22,30 @@
 #include "game/Registry.h"
 #include "game/core/EnemyData.h"
 #include "game/core/GameData.h"
+#include "game/battle/BattleContext.h"
 #include "game/hero/Hero.h"
-#include "game/hero/HeroBattleLinks.h"
 #include "game/hero/HeroDataInGame.h"
 #include "game/monsters/MonsterBase.h"
-#include "game/monsters/MonsterBattleLinks.h"
+
+// The world's economy and hero side: the gold paid is logged, the hero is the scene's one.
+struct MonsterBattle : BattleEconomy, BattleHeroes {
+  int goldBonus = 150;
+  std::vector<double> goldPaid;
+  int GoldBonusStage() const override { return goldBonus; }
+  void GoldChange(double g) override { goldPaid.push_back(g); }
+  Hero* TheHero() const override { return engine::Engine::Instance().FindObjectOfType<Hero>(); }
+  Hero* FindNearestHeroByRange(glm::vec3 pos, float range) const override {
+    Hero* h = TheHero();
+    if (!h || h->isDead || glm::distance(pos, h->transform()->position()) > range) return nullptr;
+    return h;
+  }
+};
 
 struct MonsterWorld : ::testing::Test {
   std::string dir;
-  std::vector<double> goldPaid;
-  int goldBonus = 150;
+  MonsterBattle battle;
+  std::vector<double>& goldPaid = battle.goldPaid;
+  int& goldBonus = battle.goldBonus;
   Hero* hero = nullptr;
 
   void SetUp() override {
@@ -54,20 +68,21 @@ struct MonsterWorld : ::testing::Test {
     engine::Resources::SetRoots(roots);
     GameData::userData = UserData();
     GameData::userData.levelCampaginComplete = 5;  // the hero takes damage after the first stage
-    HeroBattleLinks::Get() = HeroBattleLinks{};
-    auto& links = MonsterBattleLinks::Get();
-    links = MonsterBattleLinks::Game();
-    links.goldBonusStage = [this] { return goldBonus; };
-    links.goldChange = [this](double g) { goldPaid.push_back(g); };
   }
   void TearDown() override {
     engine::Engine::Instance().Reset();
     engine::Tweens::Clear();
     engine::Prefab::ClearCache();
     engine::Resources::SetRoots(oldRoots_);
-    MonsterBattleLinks::Restore();
-    HeroBattleLinks::Restore();
     std::filesystem::remove_all(dir);
+  }
+
+  // The context monsters are started with.
+  BattleContext Battle() {
+    BattleContext c;
+    c.economy = &battle;
+    c.heroes = &battle;
+    return c;
   }
 
   static void Frames(int n, float dt = 0.02f) {
@@ -163,7 +178,7 @@ struct MonsterWorld : ::testing::Test {
     go->transform()->SetPosition(pos);
     T* m = go->GetComponent<T>();
     EXPECT_NE(m, nullptr);
-    m->StartMonster(nullptr, MonsterDataInGame(data, stage, turn, 1.f));
+    m->StartMonster(Battle(), MonsterDataInGame(data, stage, turn, 1.f));
     return m;
   }
 

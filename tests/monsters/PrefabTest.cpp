@@ -37,7 +37,7 @@ TEST_F(MonsterWorld, EveryShippedMonsterStrikesTheHeroWithItsOwnClipsAndDiesClea
     EXPECT_EQ(m->monterType == MonsterType::Boss, k.id >= 100);
     ASSERT_TRUE(m->uiHPBar);
     ASSERT_TRUE(m->_anim);
-    m->StartMonster(nullptr, MonsterDataInGame(*data, 1, 0, 1.f));
+    m->StartMonster(Battle(), MonsterDataInGame(*data, 1, 0, 1.f));
     // Hold the hero still: every first skill reaches it from here.
     bool attacked = false, cooled = false;
     for (int f = 0; f < 300 && !(attacked && cooled); ++f) {

@@ -17,7 +17,6 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Time.h"
-#include "game/battle/BattleLinks.h"
 #include "game/battle/GamePlayController.h"
 #include "game/core/GameData.h"
 #include "game/ui/HomeManager.h"
@@ -127,8 +126,8 @@ int PlayStage(engine::render::Window& window, int stage, const std::string& out,
     if (GameData::userData.levelCampaginComplete >= stage) won = true;
     if (won && played % 60 == 0) break;  // a second of the victory, then stop
     // Down for three seconds: the revive offer waits for a press this player never makes.
-    auto& links = BattleLinks::Get();
-    deadFor = links.heroIsDead && links.heroIsDead() ? deadFor + 1 : 0;
+    GamePlayController* battle = GamePlayController::Instance();
+    deadFor = battle && battle->context.heroes->IsDead() ? deadFor + 1 : 0;
     if (!won && (deadFor > 180 || GamePlayController::_state == GameState::GAMEOVER)) {
       lost = true;
       break;
