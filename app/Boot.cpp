@@ -48,6 +48,12 @@ std::string DefaultLogDir() {
   return ".turnstrike";
 }
 
+std::string DefaultCacheDir() {
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/turnstrike";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/turnstrike";
+  return {};
+}
+
 namespace {
 // A scene is a list of root objects in data/Scenes/<name>.json.
 void BuildSceneFromData(const std::string& name) {
@@ -122,6 +128,7 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
     return false;
   }
   // Every screen has text: without the body face the game cannot be played.
+  engine::render::Font::SetCacheDir(c.cacheDir);
   if (engine::render::Font::DefaultFile(engine::render::FontFace::Regular).empty()) {
     error = "the font \"" + engine::render::Font::FaceDescription(engine::render::FontFace::Regular) +
             "\" is not installed (fontconfig knows no such family; Debian: fonts-dejavu-core)";

@@ -11,6 +11,7 @@ struct BootConfig {
   std::string soundDir;               // generated sounds kept outside dataDirs, or empty
   std::string saveDir;                // settings database
   std::string logDir;                 // turnstrike.log; empty: the save folder
+  std::string cacheDir;               // what a start may keep for the next one; empty: nothing
   bool headless = true;
   bool developer = false;
   std::optional<int> seed;
@@ -26,6 +27,8 @@ std::vector<std::string> DefaultDataDirs();
 std::string DefaultSaveDir();
 // $XDG_STATE_HOME/turnstrike (~/.local/state/turnstrike): the log, apart from the save.
 std::string DefaultLogDir();
+// $XDG_CACHE_HOME/turnstrike (~/.cache/turnstrike): baked glyphs, safe to delete.
+std::string DefaultCacheDir();
 
 // Logging and data folders only (designer commands that need no world).
 void BootTools(const BootConfig& config);

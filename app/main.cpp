@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   cfg.saveDir = opt.saveDir.empty() ? DefaultSaveDir() : opt.saveDir;
   // A save folder given on the command line (tests, the bot) keeps its log beside it.
   cfg.logDir = opt.saveDir.empty() ? DefaultLogDir() : opt.saveDir;
+  cfg.cacheDir = DefaultCacheDir();
   cfg.headless = opt.headless;
   cfg.developer = opt.developer;
   cfg.seed = opt.seed;

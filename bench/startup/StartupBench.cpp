@@ -60,6 +60,7 @@ int OneRun() {
   cfg.headless = false;
   cfg.logLevel = "error";
   cfg.logToFile = false;
+  if (const char* cache = std::getenv("TS_BENCH_CACHE_DIR")) cfg.cacheDir = cache;
   cfg.settings["ads"] = "none";
   std::string error;
   if (!Boot(cfg, error)) {
@@ -103,6 +104,23 @@ int OneRun() {
   return 0;
 }
 
+// One fresh process; its phases, or false when it failed.
+bool RunChild(const char* self, std::vector<double>& phases) {
+  std::string cmd = std::string("'") + self + "' --one";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return false;
+  char line[512];
+  bool got = false;
+  while (std::fgets(line, sizeof line, p)) {
+    double v[7];
+    if (std::sscanf(line, "RUN %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) == 7) {
+      phases.assign(v, v + 7);
+      got = true;
+    }
+  }
+  return pclose(p) == 0 && got;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,30 +128,32 @@ int main(int argc, char** argv) {
   int runs = 3;
   for (int i = 1; i < argc; ++i)
     if (argv[i][0] != '-') runs = std::max(1, std::atoi(argv[i]));
+  // The first start on a machine bakes the glyphs and asks fontconfig, and keeps both in the
+  // cache folder; every later start reads them. Both are shown, the later one is the figure.
+  const std::filesystem::path cache =
+      std::filesystem::temp_directory_path() / ("ts_bench_startup_cache_" + std::to_string(getpid()));
+  std::filesystem::remove_all(cache);
+  setenv("TS_BENCH_CACHE_DIR", cache.c_str(), 1);
   std::vector<double> figures;
   std::printf("%-6s %10s %10s %10s %12s %14s %14s\n", "run", "exec_ms", "boot_ms", "window_ms", "1st_frame_ms",
               "splash_home_ms", "startup_ms");
-  for (int r = 0; r < runs; ++r) {
-    std::string cmd = std::string("'") + argv[0] + "' --one";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return 1;
-    char line[512];
-    bool got = false;
-    while (std::fgets(line, sizeof line, p)) {
-      double a, b, c, d, e, f, w;
-      if (std::sscanf(line, "RUN %lf %lf %lf %lf %lf %lf %lf", &a, &b, &c, &d, &e, &f, &w) == 7) {
-        std::printf("%-6d %10.1f %10.1f %10.1f %12.1f %14.1f %14.1f\n", r + 1, a, b, c, d, e, f);
-        figures.push_back(f);
-        got = true;
-      }
-    }
-    if (pclose(p) != 0 || !got) {
-      std::fprintf(stderr, "bench_startup: run %d failed\n", r + 1);
+  double cold = 0;
+  for (int r = 0; r <= runs; ++r) {
+    std::vector<double> v;
+    if (!RunChild(argv[0], v)) {
+      std::fprintf(stderr, "bench_startup: run %d failed\n", r);
       return 1;
     }
+    std::printf("%-6s %10.1f %10.1f %10.1f %12.1f %14.1f %14.1f\n", r == 0 ? "first" : std::to_string(r).c_str(), v[0],
+                v[1], v[2], v[3], v[4], v[5]);
+    if (r == 0) cold = v[5];
+    else figures.push_back(v[5]);
   }
+  std::filesystem::remove_all(cache);
   std::sort(figures.begin(), figures.end());
   std::printf("\nFIGURE %-44s %10.3f %-3s %s\n", "start-up to home, less the splash wait", figures[figures.size() / 2],
               "ms", "goal <= 150 ms (median)");
+  std::printf("FIGURE %-44s %10.3f %-3s %s\n", "first start (glyphs baked, fontconfig asked)", cold, "ms",
+              "no goal (once per machine)");
   return 0;
 }

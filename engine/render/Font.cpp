@@ -10,6 +10,7 @@
 #include <stb/stb_truetype.h>
 
 #include "engine/io/Log.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/FontFiles.h"
 
 namespace engine::render {
@@ -22,6 +23,14 @@ constexpr int kPadding = 6;        // distance range around each glyph, bake pix
 constexpr unsigned char kOnEdge = 128;
 constexpr float kPixelDistScale = float(kOnEdge) / kPadding;
 constexpr int kWhite = 4;  // white patch at the atlas origin
+// What a cached glyph was baked with: raise the first number whenever the baker's output
+// changes (curve steps, distance mapping), so older caches are baked again.
+constexpr uint32_t kBaker = (1u << 24) | (static_cast<uint32_t>(kBakeSize) << 8) | kPadding;
+
+std::string& CacheDir() {
+  static std::string dir;
+  return dir;
+}
 
 // Shelf packer over the shared atlas.
 struct Packer {
@@ -50,10 +59,25 @@ Packer& AtlasPacker() {
   return p;
 }
 
-std::array<std::string, 3>& Files() {
-  static std::array<std::string, 3> files = {Font::DefaultFile(FontFace::Regular), Font::DefaultFile(FontFace::Bold),
-                                             Font::DefaultFile(FontFace::Display)};
+// The file of each face: set by hand, or found (Font::DefaultFile) on first use.
+std::array<std::optional<std::string>, 3>& Files() {
+  static std::array<std::optional<std::string>, 3> files;
   return files;
+}
+std::string FileOf(FontFace face) {
+  auto& f = Files()[static_cast<int>(face)];
+  if (!f) f = Font::DefaultFile(face);
+  return *f;
+}
+
+std::array<std::optional<std::string>, 3>& FoundFiles() {
+  static std::array<std::optional<std::string>, 3> found;
+  return found;
+}
+
+std::array<std::unique_ptr<Font>, 3>& Faces() {
+  static std::array<std::unique_ptr<Font>, 3> fonts;
+  return fonts;
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -180,19 +204,41 @@ std::string Font::FaceDescription(FontFace face) {
 }
 
 std::string Font::DefaultFile(FontFace face) {
-  static std::array<std::optional<std::string>, 3> found;
-  auto& file = found[static_cast<int>(face)];
-  if (!file) file = FindFontFile(kFaces[static_cast<int>(face)].family, kFaces[static_cast<int>(face)].style);
+  auto& file = FoundFiles()[static_cast<int>(face)];
+  const FaceName& name = kFaces[static_cast<int>(face)];
+  // The answer of an earlier run, while that file is unchanged: starting fontconfig costs
+  // tens of milliseconds of every start.
+  if (!file && !CacheDir().empty())
+    if (auto cached = ReadFontCache(CacheFile(face), name.family, name.style, kBaker)) file = cached->path;
+  if (!file) file = FindFontFile(name.family, name.style);
   return *file;
+}
+
+void Font::SetCacheDir(const std::string& dir) { CacheDir() = dir; }
+
+std::string Font::CacheFile(FontFace face) {
+  static const char* kNames[] = {"regular", "bold", "display"};
+  if (CacheDir().empty()) return {};
+  return CacheDir() + "/glyphs-" + kNames[static_cast<int>(face)] + ".bin";
 }
 
 void Font::SetFile(FontFace face, const std::string& path) { Files()[static_cast<int>(face)] = path; }
 
 Font& Font::Get(FontFace face) {
-  static std::array<std::unique_ptr<Font>, 3> fonts;
-  auto& f = fonts[static_cast<int>(face)];
+  auto& f = Faces()[static_cast<int>(face)];
   if (!f) f.reset(new Font(face));
   return *f;
+}
+
+void Font::UnloadAll() {
+  for (auto& f : Faces()) f.reset();
+  for (auto& f : Files()) f.reset();
+  for (auto& f : FoundFiles()) f.reset();
+  AtlasPacker() = Packer{};
+  auto& px = Atlas().MutablePixels();
+  std::fill(px.begin(), px.end(), 0);
+  for (int y = 0; y < kWhite; ++y)
+    for (int x = 0; x < kWhite; ++x) px[static_cast<size_t>(y) * kAtlasSize + x] = 255;
 }
 
 Texture& Font::Atlas() {
@@ -212,12 +258,12 @@ void Font::WhiteUV(float& u, float& v) {
 float Font::DistanceScalePerEm() { return kPixelDistScale * kBakeSize / 255.f; }
 
 Font::Font(FontFace face) : face_(face) {
-  std::string path = Files()[static_cast<int>(face)];
+  std::string path = FileOf(face);
   bool ok = !path.empty() && ReadFile(path, file_);
   if (!ok && face != FontFace::Regular) {
     if (path.empty()) log::Warnf("font \"{}\" is not installed; using the regular face", FaceDescription(face));
     else log::Warnf("font file '{}' missing; using the regular face", path);
-    path = Files()[0];
+    path = FileOf(FontFace::Regular);
     ok = !path.empty() && ReadFile(path, file_);
   }
   if (!ok) {
@@ -240,8 +286,92 @@ Font::Font(FontFace face) : face_(face) {
   lineGap_ = gap * em;
   int x0, y0, x1, y1;
   if (stbtt_GetCodepointBox(&info_->info, 'H', &x0, &y0, &x1, &y1)) capHeight_ = y1 * em;
-  // Bake the printable ASCII range now so a first frame of text does not stall glyph by glyph.
+  // The printable ASCII range is ready before the first frame of text, from the cache of an
+  // earlier run or baked now (and kept for the next one).
+  if (LoadCachedGlyphs(path)) return;
   for (uint32_t c = 32; c < 127; ++c) GetGlyph(c);
+  SaveCachedGlyphs(path);
+}
+
+bool Font::LoadCachedGlyphs(const std::string& path) {
+  if (CacheDir().empty()) return false;
+  const FaceName& name = kFaces[static_cast<int>(face_)];
+  auto entry = ReadFontCache(CacheFile(face_), name.family, name.style, kBaker);
+  if (!entry || entry->path != path) return false;
+  // Placed in the order they were baked, so the atlas comes out as the baker would fill it.
+  Texture& atlas = Atlas();
+  std::vector<std::array<int, 2>> at(entry->bitmaps.size(), {-1, -1});
+  for (size_t i = 0; i < entry->bitmaps.size(); ++i) {
+    const auto& b = entry->bitmaps[i];
+    int ax = 0, ay = 0;
+    if (!AtlasPacker().Place(b.w, b.h, ax, ay)) continue;
+    at[i] = {ax, ay};
+    auto& px = atlas.MutablePixels();
+    for (int r = 0; r < b.h; ++r)
+      std::copy(b.pixels.begin() + r * b.w, b.pixels.begin() + (r + 1) * b.w,
+                px.begin() + static_cast<size_t>(ay + r) * kAtlasSize + ax);
+  }
+  for (const auto& c : entry->glyphs) {
+    Glyph g;
+    g.x0 = c.x0, g.y0 = c.y0, g.x1 = c.x1, g.y1 = c.y1, g.advance = c.advance;
+    if (c.bitmap >= 0 && at[c.bitmap][0] >= 0) {
+      const auto& b = entry->bitmaps[c.bitmap];
+      const auto [ax, ay] = at[c.bitmap];
+      g.u0 = float(ax) / kAtlasSize;
+      g.u1 = float(ax + b.w) / kAtlasSize;
+      g.v0 = float(ay) / kAtlasSize;
+      g.v1 = float(ay + b.h) / kAtlasSize;
+      g.visible = true;
+    }
+    glyphs_[c.codepoint] = g;
+  }
+  fromCache_ = true;
+  return true;
+}
+
+void Font::SaveCachedGlyphs(const std::string& path) const {
+  // Only the face's own file: a stand-in (a missing face drawn with the regular one, a file
+  // set by hand) must not be remembered as the family's file.
+  if (CacheDir().empty() || path != DefaultFile(face_)) return;
+  auto stamp = StampOf(path);
+  if (!stamp) return;
+  FontCacheEntry e;
+  e.family = kFaces[static_cast<int>(face_)].family;
+  e.style = kFaces[static_cast<int>(face_)].style;
+  e.path = path;
+  e.stamp = *stamp;
+  e.baker = kBaker;
+  // The atlas rectangles of this face, in the order the shelf packer placed them (row by
+  // row, left to right); glyphs sharing one (a replacement mark) share the bitmap.
+  std::vector<std::array<int, 4>> rects;  // ay, ax, w, h
+  auto rectOf = [](const Glyph& g) {
+    return std::array<int, 4>{static_cast<int>(std::lround(g.v0 * kAtlasSize)), static_cast<int>(std::lround(g.u0 * kAtlasSize)),
+                              static_cast<int>(std::lround((g.u1 - g.u0) * kAtlasSize)),
+                              static_cast<int>(std::lround((g.v1 - g.v0) * kAtlasSize))};
+  };
+  for (const auto& [cp, g] : glyphs_)
+    if (g.visible) rects.push_back(rectOf(g));
+  std::sort(rects.begin(), rects.end());
+  rects.erase(std::unique(rects.begin(), rects.end()), rects.end());
+  const auto& px = Atlas().pixels();
+  for (const auto& [ay, ax, w, h] : rects) {
+    FontCacheEntry::Bitmap b;
+    b.w = w, b.h = h;
+    b.pixels.resize(static_cast<size_t>(w) * h);
+    for (int r = 0; r < h; ++r)
+      std::copy_n(px.begin() + static_cast<size_t>(ay + r) * kAtlasSize + ax, w, b.pixels.begin() + static_cast<size_t>(r) * w);
+    e.bitmaps.push_back(std::move(b));
+  }
+  for (const auto& [cp, g] : glyphs_) {
+    FontCacheEntry::CachedGlyph c;
+    c.codepoint = cp;
+    c.x0 = g.x0, c.y0 = g.y0, c.x1 = g.x1, c.y1 = g.y1, c.advance = g.advance;
+    if (g.visible)
+      c.bitmap = static_cast<int>(std::lower_bound(rects.begin(), rects.end(), rectOf(g)) - rects.begin());
+    e.glyphs.push_back(c);
+  }
+  std::sort(e.glyphs.begin(), e.glyphs.end(), [](const auto& a, const auto& b) { return a.codepoint < b.codepoint; });
+  if (!WriteFontCache(CacheFile(face_), e)) log::Warnf("cannot write the glyph cache {}", CacheFile(face_));
 }
 
 Font::~Font() = default;

@@ -35,6 +35,14 @@ class Font {
   // or empty when that family is not installed.
   static std::string DefaultFile(FontFace face);
   static std::string FaceDescription(FontFace face);  // "DejaVu Sans Book"
+  // Folder where each face keeps its start-up glyphs and the file fontconfig found for it
+  // (FontCache.h), so the next start neither bakes nor starts fontconfig. Empty (the
+  // default) keeps nothing on disk. Set before the first use of a face.
+  static void SetCacheDir(const std::string& dir);
+  static std::string CacheFile(FontFace face);  // empty with no cache folder
+  // Drops every face, the files found for them and the atlas contents; the next use loads
+  // them again (a test comparing a cached start with a baked one).
+  static void UnloadAll();
 
   const Glyph& GetGlyph(uint32_t codepoint);
   float Kerning(uint32_t a, uint32_t b) const;  // em units
@@ -43,6 +51,8 @@ class Font {
   float lineHeight() const { return ascent_ - descent_ + lineGap_; }
   float capHeight() const { return capHeight_; }
   bool loaded() const { return info_ != nullptr; }
+  // True when this face's start-up glyphs came from the cache rather than the baker.
+  bool fromCache() const { return fromCache_; }
 
   // The atlas shared by all faces (one channel; white patch at its origin).
   static Texture& Atlas();
@@ -54,11 +64,14 @@ class Font {
 
  private:
   explicit Font(FontFace face);
+  bool LoadCachedGlyphs(const std::string& path);
+  void SaveCachedGlyphs(const std::string& path) const;
   struct Info;
   FontFace face_;
   std::unique_ptr<Info> info_;
   std::vector<uint8_t> file_;
   float scale_ = 0;  // stb scale for the bake size
+  bool fromCache_ = false;
   float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.f, capHeight_ = 0.7f;
   std::unordered_map<uint32_t, Glyph> glyphs_;
   // Text is laid out every frame: ASCII glyphs and kerning pairs answer from tables.
