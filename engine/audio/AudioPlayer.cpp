@@ -41,8 +41,8 @@ void AudioPlayer::SetDistances(float minDistance, float maxDistance) {
 }
 
 void AudioPlayer::Play() {
-  if (!clip_ || !clip_->chunk() || !AudioDevice::IsOpen()) return;
-  if (clip_->generation() != AudioDevice::Generation()) {
+  if (!clip_ || (!clip_->chunk() && !clip_->streamed()) || !AudioDevice::IsOpen()) return;
+  if (!clip_->streamed() && clip_->generation() != AudioDevice::Generation()) {
     log::Warnf("audio: clip {} was loaded for an earlier device; load it again", clip_->name());
     return;
   }
@@ -51,9 +51,9 @@ void AudioPlayer::Play() {
   if (channel_ < 0) return;
   startedAt_ = Clock();
   looping_ = loop_;
-  Apply();  // levels before the first sample is mixed
-  if (Mix_PlayChannel(channel_, clip_->chunk(), loop_ ? -1 : 0) < 0) {
-    log::Warnf("audio: cannot play {}: {}", clip_->name(), Mix_GetError());
+  bool ready = clip_->PrepareChannel(channel_, loop_);
+  if (ready) Apply();  // levels before the first sample is mixed
+  if (!ready || !clip_->StartChannel(channel_, loop_)) {
     AudioDevice::Release(channel_, this);
     channel_ = -1;
   }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,9 +28,10 @@ struct ChannelLevels {
   double left = 0, right = 0;
 };
 
-// Opens the disk driver, runs `play`, waits for `seconds` of output, and measures each side.
+// Opens the disk driver, runs `play`, waits for `seconds` of output, and returns what was
+// mixed (16-bit stereo frames).
 template <class F>
-ChannelLevels MixToDisk(double seconds, F&& play) {
+std::vector<std::int16_t> MixSamples(double seconds, F&& play) {
   // One file per process: CTest runs test cases side by side.
   std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("turnstrike_mix_" + std::to_string(::getpid()) + ".raw");
@@ -50,9 +52,17 @@ ChannelLevels MixToDisk(double seconds, F&& play) {
   std::ifstream f(file, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   std::filesystem::remove(file);
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+// The same, measured: the RMS level of each side.
+template <class F>
+ChannelLevels MixToDisk(double seconds, F&& play) {
+  const auto s = MixSamples(seconds, std::forward<F>(play));
   ChannelLevels out;
-  const auto* s = reinterpret_cast<const std::int16_t*>(bytes.data());
-  std::size_t frames = bytes.size() / 4;  // 16-bit stereo
+  std::size_t frames = s.size() / 2;
   for (std::size_t i = 0; i < frames; ++i) {
     out.left += double(s[2 * i]) * s[2 * i];
     out.right += double(s[2 * i + 1]) * s[2 * i + 1];
@@ -100,4 +110,59 @@ TEST(MixedOutput, FlatSourceIsCentredAndVolumeScalesIt) {
   ASSERT_GT(full.left, 500);
   EXPECT_NEAR(full.left / full.right, 1.0, 0.02);
   EXPECT_NEAR(half.left / full.left, 0.5, 0.08);
+}
+
+// Music streamed from its file mixes to exactly the samples of the same file decoded whole,
+// through the loop's seam, panned like any clip, and holds no decoded samples.
+TEST(MixedOutput, StreamedClipMixesLikeTheDecodedOne) {
+  // 0.35 s of a falling chirp: no two stretches alike, so a skipped or repeated block shows.
+  soundgen::Buffer b(soundgen::Samples(0.35));
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    double t = double(i) / soundgen::kRate;
+    b[i] = 0.4f * static_cast<float>(std::sin(2 * soundgen::kPi * (900.0 - 800.0 * t) * t)) + 0.05f;
+  }
+  const auto bytes = soundgen::EncodeWav(b);
+  const auto path = std::filesystem::temp_directory_path() / ("turnstrike_stream_" + std::to_string(::getpid()) + ".wav");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const double kept = AudioClip::StreamAbove();
+  AudioClip::SetStreamAbove(0.2);
+
+  auto firstSound = [](const std::vector<std::int16_t>& s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == 0) ++i;
+    return i - i % 2;
+  };
+  for (bool pan : {false, true}) {
+    auto play = [&](AudioPlayer& p, AudioClipPtr clip) {
+      p.SetClip(std::move(clip));
+      p.SetLoop(true);
+      if (pan) {
+        p.SetSpatialBlend(1.0f);
+        p.SetPosition({2, 0, 2});
+      }
+      p.Play();
+    };
+    bool streamed = false;
+    std::size_t held = 1;
+    const auto fromFile = MixSamples(0.9, [&](AudioPlayer& p) {
+      auto clip = AudioClip::Load(path.string());
+      ASSERT_TRUE(clip);
+      streamed = clip->streamed();
+      held = clip->bytesHeld();
+      EXPECT_NEAR(clip->Length(), 0.35, 0.001);
+      play(p, clip);
+    });
+    const auto whole = MixSamples(0.9, [&](AudioPlayer& p) { play(p, AudioClip::FromMemory(bytes.data(), bytes.size(), "whole")); });
+    EXPECT_TRUE(streamed);
+    EXPECT_EQ(held, 0u);
+    const std::size_t a = firstSound(fromFile), w = firstSound(whole);
+    const std::size_t n = 2 * soundgen::Samples(0.75);  // past two seams
+    ASSERT_GE(fromFile.size(), a + n) << "pan " << pan;
+    ASSERT_GE(whole.size(), w + n) << "pan " << pan;
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < n; ++i) differ += fromFile[a + i] != whole[w + i];
+    EXPECT_EQ(differ, 0u) << "pan " << pan;
+  }
+  AudioClip::SetStreamAbove(kept);
+  std::filesystem::remove(path);
 }
