@@ -17,6 +17,7 @@
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroDataInGame.h"
 #include "game/monsters/MonsterBase.h"
+#include "game/services/Ads.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/VantorAdsSdk.h"
 #include "game/services/VantorSdk.h"
@@ -129,15 +130,16 @@ class GameServices : public BattleServices {
     t.minLevelInGameInter = c.minLevelInGameInter;
     return t;
   }
-  void ShowInterstitial(int level, const std::string& placement) override {
-    Vantor::VantorAdsSdk::ShowInterstitial(nullptr, 0, level, placement);
-  }
+  void ShowInterstitial(int level, const std::string& placement) override { ads_.ShowInterstitial(nullptr, 0, level, placement); }
   void ShowBanner(int level) override {
     Vantor::VantorAdsSdk::ShowBanner(0, level, Vantor::AdsBannerPosition::Bottom);
   }
   void LogPlayStart(int level) override {
     Vantor::VantorSdk::LogPlay(0, level, Vantor::GameLoggerLevelPlayState::PLAY);
   }
+
+ private:
+  Ads ads_;
 };
 
 // The scene's hero manager (the battle's "heroController" object). A scene without one (a

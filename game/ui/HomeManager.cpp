@@ -23,7 +23,6 @@
 #include "game/ui/UIKey.h"
 #include "game/ui/UISetting.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UiServices.h"
 
 using engine::ui::Button;
 using engine::ui::Text;
@@ -318,7 +317,7 @@ void HomeManager::SetAvailAbleGiftBonus() {
 void HomeManager::ClickBtCountDown() {
   engine::log::Debug("ClickBtCountDown");
   if (isAvailableGiftBonus) {
-    UiServices::ShowInterstitial(nullptr, 0, NextLevel(), "Game_UIHome_BtnGift");
+    UIManager::Instance()->ads->ShowInterstitial(nullptr, 0, NextLevel(), "Game_UIHome_BtnGift");
     UI()->LoadUI(UIKey::GIFT, true);
     ReceiveGift();
   } else {
@@ -354,7 +353,7 @@ void HomeManager::ClickUpgradeWithVideo(UpgradeRow& row, bool (*upgrade)(bool), 
     (this->*refresh)();
   } else {
     engine::Ref<HomeManager> self(this);
-    UiServices::ShowRewarded([self, &row, upgrade, refresh](bool ok) {
+    UIManager::Instance()->ads->ShowRewarded([self, &row, upgrade, refresh](bool ok) {
       if (!self) return;
       if (ok) {
         upgrade(true);
@@ -388,25 +387,25 @@ void HomeManager::ClickBtUpgradeAtkSpeed() {
 void HomeManager::ClickBtSetting() {
   UI()->LoadUI(UIKey::SETTING, true);
   UI()->PlaySoundClick();
-  UiServices::ShowInterstitial(nullptr, 0, NextLevel(), "Game_UIHome_BtnSetting");
+  UIManager::Instance()->ads->ShowInterstitial(nullptr, 0, NextLevel(), "Game_UIHome_BtnSetting");
 }
 
 void HomeManager::ClickbtPause() {
   UI()->LoadUI(UIKey::SETTING, true);
   engine::Time::timeScale = 0.f;
   UI()->PlaySoundClick();
-  UiServices::ShowInterstitial(nullptr, 0, NextLevel(), "Game_UIHome_BtnPause");
+  UIManager::Instance()->ads->ShowInterstitial(nullptr, 0, NextLevel(), "Game_UIHome_BtnPause");
 }
 
 void HomeManager::ClickBtMission() {
-  UiServices::ShowInterstitial(nullptr, 0, NextLevel(), "Game_UIHome_BtnMission");
+  UIManager::Instance()->ads->ShowInterstitial(nullptr, 0, NextLevel(), "Game_UIHome_BtnMission");
   engine::log::Debug("ClickBtMission");
   UI()->LoadUI(UIKey::MISSION, true);
   UI()->PlaySoundClick();
 }
 
 void HomeManager::ClickBtShopSkin() {
-  UiServices::ShowInterstitial(nullptr, 0, NextLevel(), "Game_UIHome_BtnShopSkin");
+  UIManager::Instance()->ads->ShowInterstitial(nullptr, 0, NextLevel(), "Game_UIHome_BtnShopSkin");
   UI()->LoadUI(UIKey::SHOP, true);
   UI()->PlaySoundClick();
 }

@@ -9,7 +9,6 @@
 #include "game/ui/HomeManager.h"
 #include "game/ui/UIBind.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UiServices.h"
 
 void UIBattlePrepare::Awake() {
   BaseUI::Awake();
@@ -42,7 +41,7 @@ void UIBattlePrepare::ClickWeapon(int weapon, const char* placement) {
     return;
   }
   engine::Ref<UIBattlePrepare> self(this);
-  UiServices::ShowRewarded([self, weapon](bool ok) {
+  UIManager::Instance()->ads->ShowRewarded([self, weapon](bool ok) {
     if (!self) return;
     if (ok) self->SetPlayWith(weapon);
     else UIManager::Instance()->ShowToastMessage("Please check network!");

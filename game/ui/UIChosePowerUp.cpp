@@ -7,7 +7,6 @@
 #include "game/ui/AdBadges.h"
 #include "game/ui/UIBind.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UiServices.h"
 
 static int StageLoad() {
   auto* gp = GamePlayController::Instance();
@@ -48,7 +47,7 @@ void UIChosePowerUp::ClickBtPowerUp(int) {
   }
   engine::Ref<UIChosePowerUp> self(this);
   std::string placement = std::string("Game_UIChosePowerUp_BtnPowerUp") + (ToString(data.id) ? ToString(data.id) : "");
-  UiServices::ShowRewarded([self](bool ok) {
+  UIManager::Instance()->ads->ShowRewarded([self](bool ok) {
     if (!self) return;
     if (ok) {
       self->Close();
@@ -80,7 +79,7 @@ void UIChosePowerUp::ClickBtNo() {
   Close();
   if (auto* gp = GamePlayController::Instance()) gp->AddBonusPowerUp(nullptr);
   UIManager::Instance()->PlaySoundClick();
-  UiServices::ShowInterstitial(nullptr, 0, StageLoad(), "Game_UIPowerUp_BtnNo");
+  UIManager::Instance()->ads->ShowInterstitial(nullptr, 0, StageLoad(), "Game_UIPowerUp_BtnNo");
 }
 
 void UIChosePowerUp::Back() {

@@ -11,10 +11,10 @@
 #include "game/core/GameData.h"
 #include "game/core/SceneManager.h"
 #include "game/services/RemoteConfig.h"
+#include "game/services/VantorSdk.h"
 #include "game/ui/NumberText.h"
 #include "game/ui/UIBind.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UiServices.h"
 
 static int StageLoad() {
   auto* gp = GamePlayController::Instance();
@@ -63,7 +63,7 @@ void UIEndgame::OnEnable() {
   if (RemoteConfig::CONFIG.enableCheatInter) {
     cheatPending_ = true;
     engine::Ref<UIEndgame> self(this);
-    UiServices::ShowInterstitial([self] {
+    UIManager::Instance()->ads->ShowInterstitial([self] {
       if (!self) return;
       self->cheatClosed_ = true;
       self->TryCheatPayment();
@@ -79,7 +79,8 @@ void UIEndgame::TryCheatPayment() {
 }
 
 void UIEndgame::SetGoldBonus(bool isWin, int goldStage) {
-  UiServices::LogPlay(0, GameData::userData.levelCampaginComplete, isWin ? 1 : 2);
+  Vantor::VantorSdk::LogPlay(0, GameData::userData.levelCampaginComplete,
+                             isWin ? Vantor::GameLoggerLevelPlayState::WIN : Vantor::GameLoggerLevelPlayState::LOSE);
   if (isWin) {
     goldDefault = static_cast<float>(goldStage);
     if (txtWin) txtWin->text = "VICTORY!";
@@ -115,7 +116,7 @@ void UIEndgame::ClickBtNo() {
   isClicked = true;
   if (!RemoteConfig::CONFIG.enableCheatInter) {
     engine::Ref<UIEndgame> self(this);
-    UiServices::ShowInterstitial([self] {
+    UIManager::Instance()->ads->ShowInterstitial([self] {
       if (self) self->ShowGoldBonus(self->goldDefault);
     }, 0, StageLoad(), "Game_UIEndGame_BtnNo");
   }
@@ -137,7 +138,7 @@ void UIEndgame::ClickBtClaimX() {
     take();
     return;
   }
-  UiServices::ShowRewarded([take](bool ok) {
+  UIManager::Instance()->ads->ShowRewarded([take](bool ok) {
     if (ok) take();
     else UIManager::Instance()->ShowToastMessage("Please check network!");
   }, 0, StageLoad(), "Game_UIEndGame_BtnClaimX");

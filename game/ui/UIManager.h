@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/core/GameData.h"
 #include "game/core/Singleton.h"
+#include "game/services/Ads.h"
 
 class BaseUI;
 class PopupNotice;
@@ -50,6 +51,8 @@ class UIManager : public Singleton<UIManager> {
   engine::Ref<engine::GameObject> groupScreenOverlayUI;
   engine::Ref<engine::Object> cameraUI;
   bool isFading = false;
+  // The ads every screen shows through; a test may point it at its own.
+  Ads* ads = &gameAds_;
   std::map<std::string, engine::Ref<BaseUI>> cachedUIs;
   std::vector<engine::Ref<BaseUI>> activeUIs;  // back() is the top of the stack
   int lastSortingOrder = 0;
@@ -101,6 +104,7 @@ class UIManager : public Singleton<UIManager> {
   static std::string InGameTrackName();
 
  private:
+  Ads gameAds_;
   engine::Routine FadeRoutine(FadeColor color, float toMax, float toMin, std::function<void()> toMaxCallback,
                               std::function<void()> toMinCallback);
   void OnSceneLoaded();

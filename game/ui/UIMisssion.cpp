@@ -6,7 +6,6 @@
 #include "game/ui/NumberText.h"
 #include "game/ui/UIBind.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UiServices.h"
 
 void MissionElement::Awake() { Bind(); }
 
@@ -100,7 +99,7 @@ void UIMisssion::ClickBtBack() {
 
 void UIMisssion::ClickBtReset() {
   engine::Ref<UIMisssion> self(this);
-  UiServices::ShowRewarded([self](bool ok) {
+  UIManager::Instance()->ads->ShowRewarded([self](bool ok) {
     if (ok) {
       GameData::GenerateMision();
       if (self) self->SetLayout();

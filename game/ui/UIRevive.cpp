@@ -9,7 +9,6 @@
 #include "game/core/GameData.h"
 #include "game/ui/UIBind.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UiServices.h"
 
 void UIRevive::ReadFields(const engine::Fields& f) {
   BaseUI::ReadFields(f);
@@ -74,7 +73,7 @@ void UIRevive::ClickBtRevive() {
   engine::Ref<UIRevive> self(this);
   int level = GamePlayController::Instance() ? GamePlayController::Instance()->idStageLoad : 0;
   videoPending_ = true;
-  UiServices::ShowRewarded([self](bool ok) {
+  UIManager::Instance()->ads->ShowRewarded([self](bool ok) {
     if (!self) return;
     self->videoPending_ = false;
     if (ok) {

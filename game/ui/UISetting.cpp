@@ -2,10 +2,10 @@
 
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
+#include "game/audio/SoundController.h"
 #include "game/core/GameData.h"
 #include "game/ui/UIBind.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UiServices.h"
 
 void UISetting::ReadFields(const engine::Fields& f) {
   BaseUI::ReadFields(f);
@@ -34,17 +34,25 @@ void UISetting::OnEnable() {
   if (togleSound) togleSound->SetIsOnWithoutNotify(isOffSound);
 }
 
+// Saves the switched record and makes the sound manager follow it.
+static void Adopt() {
+  GameData::SaveDataUser();
+  if (auto* s = SoundController::Instance()) s->SettingSound();
+}
+
 void UISetting::ClickToggleMusic(bool value) {
   if (value == isOffMusic) return;
   isOffMusic = value;
-  UiServices::SetupMusic(value);
+  GameData::userData.isOffMusic = value;
+  Adopt();
   UIManager::Instance()->PlaySoundClick();
 }
 
 void UISetting::ClickToggleSound(bool value) {
   if (value == isOffSound) return;
   isOffSound = value;
-  UiServices::SetupSound(value);
+  GameData::userData.isOffSound = value;
+  Adopt();
   UIManager::Instance()->PlaySoundClick();
 }
 

@@ -19,7 +19,6 @@
 #include "game/core/StaticGameData.h"
 #include "game/ui/UIBind.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -113,7 +112,7 @@ void ElementShop::UpdateLayout() {
 void ElementShop::ClickBtWatch() {
   engine::log::Debug("Click Bt Watch");
   engine::Ref<ElementShop> self(this);
-  UiServices::ShowRewarded([self](bool ok) {
+  UIManager::Instance()->ads->ShowRewarded([self](bool ok) {
     if (!ok) {
       UIManager::Instance()->ShowToastMessage("Please check network!");
       return;

@@ -100,7 +100,7 @@ TEST_F(ScreenTest, NoticeButtonSetsAndCallbacks) {
 
 TEST_F(ScreenTest, EndScreenPaysOnceSavesAndFollowsTheLuckyBar) {
   bool closed = false;
-  UiServices::interstitial = [&](UiServices::ClosedCallback cb, int, int, const std::string&) {
+  ads.interstitial = [&](Ads::ClosedCallback cb, const std::string&) {
     closed = true;
     if (cb) cb();
     return false;
@@ -156,7 +156,7 @@ TEST_F(ScreenTest, LayeredHitPointBarAndDamageNumbers) {
 TEST_F(ScreenTest, ForcedInterstitialPaysTheStageGoldOnceTheBattleHasSetIt) {
   RemoteConfig::CONFIG.enableCheatInter = true;
   std::vector<std::string> asked;
-  UiServices::interstitial = [&](UiServices::ClosedCallback cb, int, int, const std::string& p) {
+  ads.interstitial = [&](Ads::ClosedCallback cb, const std::string& p) {
     asked.push_back(p);
     if (cb) cb();  // no ad shown: closes at once, inside the screen's show step
     return false;

@@ -3,6 +3,7 @@
 // game scene, driven through pointer events like a player's taps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/io/Resources.h"
@@ -20,7 +21,7 @@
 #include "game/core/StaticGameData.h"
 #include "game/services/RemoteConfig.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UiServices.h"
+#include "game/services/Ads.h"
 
 class ScreenTest : public ::testing::Test {
  protected:
@@ -32,7 +33,6 @@ class ScreenTest : public ::testing::Test {
     engine::Resources::SetRoots({std::string(TS_SOURCE_DIR) + "/data", std::string(TS_BINARY_DIR) + "/data"});
     engine::ui::UISystem::Install();
     engine::ui::UISystem::Instance().ResetPointers();
-    UiServices::ResetAds();
     GameData::isDeverloper = false;
     // The data hub loads the stored record when it starts; the test's record comes after.
     GameData::Reset();
@@ -44,11 +44,11 @@ class ScreenTest : public ::testing::Test {
     if (!engine::Engine::Instance().HasScene("Game")) engine::Engine::Instance().RegisterScene("Game", [] {});
     UIManager::Reset();
     manager = engine::Prefab::Instantiate("Scenes/Splash/UIManager")->GetComponent<UIManager>();
+    manager->ads = &ads;
   }
   void TearDown() override {
     engine::Engine::Instance().Reset();
     UIManager::Reset();
-    UiServices::ResetAds();
     RemoteConfig::CONFIG = RemoteConfig();
     engine::Time::timeScale = 1.f;
   }
@@ -83,12 +83,25 @@ class ScreenTest : public ::testing::Test {
   }
   // Rewarded videos answer `watched`; records the placements asked for.
   void Videos(bool watched) {
-    UiServices::rewarded = [this, watched](UiServices::RewardCallback cb, int, int, const std::string& p) {
+    ads.rewarded = [this, watched](Ads::RewardCallback cb, const std::string& p) {
       placements.push_back(p);
       if (cb) cb(watched);
     };
   }
 
+  // The game's ads until a test scripts an answer.
+  struct ScriptedAds : Ads {
+    std::function<void(RewardCallback, const std::string& placement)> rewarded;
+    std::function<bool(ClosedCallback, const std::string& placement)> interstitial;
+    void ShowRewarded(RewardCallback cb, int mode, int level, const std::string& p) override {
+      if (rewarded) rewarded(std::move(cb), p);
+      else Ads::ShowRewarded(std::move(cb), mode, level, p);
+    }
+    bool ShowInterstitial(ClosedCallback cb, int mode, int level, const std::string& p) override {
+      return interstitial ? interstitial(std::move(cb), p) : Ads::ShowInterstitial(std::move(cb), mode, level, p);
+    }
+  };
+  ScriptedAds ads;
   UIManager* manager = nullptr;
   std::vector<std::string> placements;
 };

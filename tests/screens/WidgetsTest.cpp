@@ -68,8 +68,8 @@ TEST_F(ScreenTest, ReviveOfferRunsOutUnlessItsVideoIsPlaying) {
   auto* revive = manager->LoadUI<UIRevive>(UIKey::REVIVE, false);
   ASSERT_NE(revive, nullptr);
   engine::Ref<UIRevive> alive(revive);
-  UiServices::RewardCallback pending;
-  UiServices::rewarded = [&](UiServices::RewardCallback cb, int, int, const std::string&) { pending = std::move(cb); };
+  Ads::RewardCallback pending;
+  ads.rewarded = [&](Ads::RewardCallback cb, const std::string&) { pending = std::move(cb); };
   Seconds(0.5f);
   Tap(revive->gameObject(), "btRevive");
   Seconds(revive->timeAutoOff + 1.f);  // the video is still playing
