@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libegl-mesa0 libegl-dev libgl1-mesa-dri mesa-utils
   libgles2  # OpenGL ES 3 (--gl es3, the phone's path) through the same Mesa
-  clang ca-certificates ccache
+  clang ca-certificates ccache lld  # lld: faster links when present
   libfontconfig-dev                             # fonts found by name
   help2man desktop-file-utils appstream dpkg-dev file  # man page, install test, Debian package
   libclang-rt-dev  # libFuzzer for the network fuzz targets (only recommended by clang)
