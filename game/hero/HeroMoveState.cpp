@@ -30,7 +30,7 @@ glm::vec3 HeroMoveState::MoveTowards(const glm::vec3& c, const glm::vec3& t, flo
   return c + d / len * delta;
 }
 
-void HeroMoveState::Init(StateControllerFsm* stateController) {
+void HeroMoveState::Init(engine::StateControllerFsm* stateController) {
   HeroStateAbs::Init(stateController);
   const HeroDataInGame& d = *hero->data;
   circlePart = d.circlePartDefault;

@@ -38,7 +38,7 @@ class HeroMoveState : public HeroStateAbs {
   bool isMove = false;
   float speedCirleMin = 0.f, speedCirleMax = 0.f;
 
-  void Init(StateControllerFsm* stateController) override;
+  void Init(engine::StateControllerFsm* stateController) override;
   void StartState() override;
   void EndState() override;
   void UpdateState() override;

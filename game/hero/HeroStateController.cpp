@@ -80,7 +80,7 @@ void HeroStateController::AddQueneMove(PlayerDirection direction) {
 
 void HeroStateController::RequestAttack() {
   if (hero->isDead) return;
-  StateFsm* cur = currentState.get();
+  engine::StateFsm* cur = currentState.get();
   if (cur != attackState.get() && cur != moveState.get()) CheckTransitionToAttackState();
   if (currentState == attackState.get()) attackState->numberRequestAttack++;
 }

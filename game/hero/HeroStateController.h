@@ -6,7 +6,7 @@
 #include "engine/scene/Object.h"
 #include "game/hero/HandAction.h"
 #include "game/hero/PlayerDirection.h"
-#include "game/hero/StateControllerFsm.h"
+#include "engine/scene/StateControllerFsm.h"
 
 class Hero;
 class HeroMoveState;
@@ -14,7 +14,7 @@ class HeroAttackState;
 class HeroIdleState;
 class HeroDeadState;
 
-class HeroStateController : public StateControllerFsm {
+class HeroStateController : public engine::StateControllerFsm {
  public:
   engine::Ref<Hero> hero;
   engine::Ref<HeroMoveState> moveState;

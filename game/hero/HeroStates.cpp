@@ -3,7 +3,7 @@
 #include "game/hero/HeroStateAbs.h"
 #include "game/hero/HeroStateController.h"
 
-void HeroStateAbs::Init(StateControllerFsm* stateController) {
+void HeroStateAbs::Init(engine::StateControllerFsm* stateController) {
   auto* machine = dynamic_cast<HeroStateController*>(stateController);
   if (!machine) throw std::invalid_argument("a hero state needs the hero's state machine");
   heroStateController = machine;

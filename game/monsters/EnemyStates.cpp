@@ -43,7 +43,7 @@ void EnemyStateController::Init() {
 }
 
 void EnemyStateController::UpdateState() {
-  if (StateFsm* s = currentState.get()) s->UpdateState();
+  if (engine::StateFsm* s = currentState.get()) s->UpdateState();
 }
 
 void EnemyStateController::FixUpdateState() {
@@ -80,7 +80,7 @@ glm::vec3 EnemyStateController::GetTargetNext() {
 
 // ---- common ----
 
-void EnemyStateAbs::Init(StateControllerFsm* stateController) {
+void EnemyStateAbs::Init(engine::StateControllerFsm* stateController) {
   enemyStateController = dynamic_cast<EnemyStateController*>(stateController);
   if (enemyStateController) enemyController = enemyStateController->enemyController;
   isInit = true;

@@ -5,15 +5,15 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/Object.h"
-#include "game/hero/StateControllerFsm.h"
-#include "game/hero/StateFsm.h"
+#include "engine/scene/StateControllerFsm.h"
+#include "engine/scene/StateFsm.h"
 
 class EnemyController;
 class EnemyMoveToTargetState;
 class EnemyAttackState;
 class EnemyIdleState;
 
-class EnemyStateController : public StateControllerFsm {
+class EnemyStateController : public engine::StateControllerFsm {
  public:
   engine::Ref<EnemyController> enemyController;
   engine::Ref<EnemyMoveToTargetState> moveTargetState;
@@ -31,12 +31,12 @@ class EnemyStateController : public StateControllerFsm {
   glm::vec3 GetTargetNext();
 };
 
-class EnemyStateAbs : public StateFsm {
+class EnemyStateAbs : public engine::StateFsm {
  public:
   engine::Ref<EnemyStateController> enemyStateController;
   engine::Ref<EnemyController> enemyController;
 
-  void Init(StateControllerFsm* stateController) override;
+  void Init(engine::StateControllerFsm* stateController) override;
   void StartState() override { isStartState = true; }
   void EndState() override;
   void UpdateState() override {}

@@ -1,4 +1,6 @@
-#include "game/hero/StateControllerFsm.h"
+#include "engine/scene/StateControllerFsm.h"
+
+namespace engine {
 
 void StateControllerFsm::TransitionToState(StateFsm* nextState) {
   if (nextState == remainState.get()) return;
@@ -6,3 +8,5 @@ void StateControllerFsm::TransitionToState(StateFsm* nextState) {
   currentState = nextState;
   nextState->StartState();
 }
+
+}  // namespace engine

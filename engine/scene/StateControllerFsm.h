@@ -2,14 +2,16 @@
 // A state machine: owns the current state and switches from one state to the next.
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "game/hero/StateFsm.h"
+#include "engine/scene/StateFsm.h"
 
-class StateControllerFsm : public engine::Component {
+namespace engine {
+
+class StateControllerFsm : public Component {
  public:
-  engine::Ref<StateFsm> currentState;
+  Ref<StateFsm> currentState;
   // "Stay where you are": a transition to it does nothing. Nothing assigns it, so in practice
   // a transition to no state is ignored.
-  engine::Ref<StateFsm> remainState;
+  Ref<StateFsm> remainState;
   bool isInit = false;
 
   virtual void Init() = 0;
@@ -18,3 +20,5 @@ class StateControllerFsm : public engine::Component {
   // Ends the current state and starts the next one, even when they are the same.
   virtual void TransitionToState(StateFsm* nextState);
 };
+
+}  // namespace engine
