@@ -249,11 +249,8 @@ void Hero::OnAttack() {
 }
 
 void Hero::OnAnimDone() {
-  HeroAttackState* s = heroStateController ? heroStateController->attackState.get() : nullptr;
-  if (s && s->isStartState) {
-    s->isDoingAttack = false;
-    s->CheckNextAttack();
-  }
+  // The clip's end event: the attack state decides whether the next pending swing starts.
+  if (HeroAttackState* s = heroStateController ? heroStateController->attackState.get() : nullptr) s->EndAttack();
 }
 
 void Hero::playerAnimAttack(int indexAttack) {
