@@ -61,7 +61,7 @@ GamePlayController::GamePlayController() : gameParts_(WireGameBattle(*this, cont
 
 void GamePlayController::Awake() {
   instance = this;
-  uiTextDamages.clear();
+  uiTextDamages.Clear();
 }
 
 engine::GameObject* GamePlayController::FindSceneObject(const std::string& name) const {
@@ -212,11 +212,8 @@ void GamePlayController::SetWin(bool isWin) {
 }
 
 engine::GameObject* GamePlayController::GetTextDamage() {
-  for (auto& w : uiTextDamages)
-    if (auto* go = w.get(); go && !go->activeSelf()) return go;
-  auto* go = engine::Prefab::Instantiate(goTextDamagePrefab, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
-  uiTextDamages.emplace_back(go);
-  return go;
+  return uiTextDamages.Get(
+      [&] { return engine::Prefab::Instantiate(goTextDamagePrefab, glm::vec3(0.f), glm::quat(1, 0, 0, 0)); });
 }
 
 glm::vec3 GamePlayController::GetPositionSpawn(int index) const {

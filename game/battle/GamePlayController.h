@@ -14,6 +14,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/ObjectPool.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/StageData.h"
 #include "game/battle/StageEnemyGroup.h"
@@ -60,7 +61,7 @@ class GamePlayController : public engine::Component, public BattleFlow {
   engine::Ref<engine::GameObject> objFxPowerUpIngame, objFxPowerUpIngameAuto;
 
   // Run time.
-  std::vector<engine::Ref<engine::GameObject>> uiTextDamages;
+  engine::ObjectPool uiTextDamages;  // the damage-number widgets, reused once they hide
   bool isEndgame = false;
   WeaponEnum weaponCurrent = WeaponEnum::GLOVES;
   std::shared_ptr<StageData> _stage;

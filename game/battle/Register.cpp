@@ -3,12 +3,10 @@
 #include "game/battle/CameraController.h"
 #include "game/battle/GamePlayController.h"
 #include "game/battle/MonsterController.h"
-#include "game/battle/PoolingController.h"
 
 // Component types of this subsystem that prefabs can name.
 void RegisterBattleComponents() {
   engine::ComponentRegistry::Register<ArenaMap>("ArenaMap");
-  engine::ComponentRegistry::Register<PoolingController>("PoolingController");
   engine::ComponentRegistry::Register<GamePlayController>("GamePlayController");
   engine::ComponentRegistry::Register<MonsterController>("MonsterController");
   engine::ComponentRegistry::Register<CameraController>("CameraController");

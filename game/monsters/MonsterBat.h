@@ -3,12 +3,13 @@
 // template, never a hit volume of the bat itself.
 #include <vector>
 
+#include "engine/scene/ObjectPool.h"
 #include "game/monsters/MonsterBase.h"
 
 class MonsterBat : public MonsterBase {
  public:
   float ySkill1 = 1.f;  // flight height of the bullets
-  std::vector<engine::Ref<engine::GameObject>> goBullets;
+  engine::ObjectPool goBullets;
 
   void ReadFields(const engine::Fields& f) override;  // + "ySkill1"
   void LoadSkillArena() override;

@@ -3,6 +3,7 @@
 // towards authored aim points.
 #include <vector>
 
+#include "engine/scene/ObjectPool.h"
 #include "game/monsters/MonsterBase.h"
 
 class MonsterBossHungryDemons : public MonsterBase {
@@ -11,7 +12,7 @@ class MonsterBossHungryDemons : public MonsterBase {
   std::vector<engine::Ref<engine::GameObject>> tranZoneSkill3;    // lane markers of the fan
   float ySkill3 = 1.f;
   bool isJustAttackSkill2 = false;
-  std::vector<engine::Ref<engine::GameObject>> goSkill3Bullets;
+  engine::ObjectPool goSkill3Bullets;
   glm::vec3 posAttack{0.f};
 
   // + "tranTargetSkill3", "tranZoneSkill3" (object paths), "ySkill3".

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/ObjectPool.h"
 #include "game/monsters/MonsterBase.h"
 
 class MonsterBossLightingLizardWarrior : public MonsterBase {
@@ -11,8 +12,8 @@ class MonsterBossLightingLizardWarrior : public MonsterBase {
   float ySkill2 = 1.f;
   float skill3MaxLighting = 3.f;
   float skill3TimeNext = 0.6f;
-  std::vector<engine::Ref<engine::GameObject>> goSkill2Bullets;
-  std::vector<engine::Ref<engine::GameObject>> goSkill3Lightings;
+  engine::ObjectPool goSkill2Bullets;
+  engine::ObjectPool goSkill3Lightings;
   int skill3Count = 0;
 
   // + "ySkill2", "skill3MaxLighting", "skill3TimeNext".

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/ObjectPool.h"
 #include "game/monsters/MonsterBase.h"
 
 class MonsterBossPoisionWorm : public MonsterBase {
@@ -14,8 +15,8 @@ class MonsterBossPoisionWorm : public MonsterBase {
   float skill2PerAngle = 30.f;
   float ySkill2 = 1.f;
   float upDownPerAngle = 30.f;
-  std::vector<engine::Ref<engine::GameObject>> goSkill1Bullets;
-  std::vector<engine::Ref<engine::GameObject>> goSkill2Bullets;
+  engine::ObjectPool goSkill1Bullets;
+  engine::ObjectPool goSkill2Bullets;
   bool isHided = false;
 
   // + "timeGetUp", "skill2PerAngle", "ySkill2", "upDownPerAngle".

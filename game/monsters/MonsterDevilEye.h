@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/ObjectPool.h"
 #include "game/monsters/MonsterBase.h"
 
 class MonsterDevilEye : public MonsterBase {
  public:
   static inline const std::string attack_keep = "attack_keep";
-  std::vector<engine::Ref<engine::GameObject>> goBullets;  // kept for the species' shape; unused
+  engine::ObjectPool goBullets;  // kept for the species' shape; unused
 
   void LoadSkillArena() override;
   void OnAttack() override;

@@ -3,11 +3,12 @@
 // while the warlock idles or walks and stays put once the attack starts.
 #include <vector>
 
+#include "engine/scene/ObjectPool.h"
 #include "game/monsters/MonsterBase.h"
 
 class MonsterWarlock : public MonsterBase {
  public:
-  std::vector<engine::Ref<engine::GameObject>> goBullets;
+  engine::ObjectPool goBullets;
   glm::vec3 posAttack{0.f};
 
   void LoadSkillArena() override;

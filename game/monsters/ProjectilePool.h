@@ -1,13 +1,12 @@
 #pragma once
-// The projectile pool of a monster: the first inactive object of the list, else a new copy of
-// the template appended to it. The list never shrinks. Copies are root objects of the scene
-// and outlive their monster's reset and death.
+// A monster's projectiles come from an engine::ObjectPool: a free (inactive) copy, else a new
+// copy of the template, made switched off so the firer sets its fields first. Copies are root
+// objects of the scene and outlive their monster's reset and death.
 #include <string>
-#include <vector>
 #include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Object.h"
+#include "engine/scene/ObjectPool.h"
 
 namespace engine {
 class GameObject;
@@ -23,6 +22,5 @@ class PrefabTemplate : public engine::Component {
 
 namespace ProjectilePool {
 // Throws std::runtime_error when the template is missing or names no prefab.
-engine::GameObject* Get(std::vector<engine::Ref<engine::GameObject>>& pool, engine::GameObject* templ,
-                        const glm::vec3& position);
+engine::GameObject* Get(engine::ObjectPool& pool, engine::GameObject* templ, const glm::vec3& position);
 }

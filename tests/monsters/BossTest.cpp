@@ -30,12 +30,6 @@ Json LightningPrefab() {
 }
 // The worm's three attack boxes: its spit and ring bullets, then the plain sweep volume.
 Json WormBoxes() { return Json::array({Template("Test/Bullet"), Template("Test/Bullet"), Plain()}); }
-int ActiveCount(const std::vector<engine::Ref<engine::GameObject>>& pool) {
-  int n = 0;
-  for (auto& g : pool)
-    if (g && g->activeSelf()) ++n;
-  return n;
-}
 }  // namespace
 
 TEST_F(MonsterWorld, BossSkillsRotateThroughAllThreeAndBack) {
@@ -66,20 +60,20 @@ TEST_F(MonsterWorld, LightningChainCountsItsBoltsAndEndsWithAttack3End) {
     liz->skillIndex = 2;
     liz->PlayAnim("attack3");
     liz->OnAttack();
-    EXPECT_EQ(ActiveCount(liz->goSkill3Lightings), 1) << bolts;
+    EXPECT_EQ(liz->goSkill3Lightings.ActiveCount(), 1) << bolts;
     if (bolts == 1) {
       EXPECT_EQ(liz->curState, "attack3_end");
     } else {
       EXPECT_EQ(liz->curState, "attack3");
       Seconds(0.38f);
-      EXPECT_EQ(ActiveCount(liz->goSkill3Lightings), 1);
+      EXPECT_EQ(liz->goSkill3Lightings.ActiveCount(), 1);
       Seconds(0.04f);
-      EXPECT_EQ(ActiveCount(liz->goSkill3Lightings), 2);
+      EXPECT_EQ(liz->goSkill3Lightings.ActiveCount(), 2);
       Seconds(0.4f);
-      EXPECT_EQ(ActiveCount(liz->goSkill3Lightings), 3);
+      EXPECT_EQ(liz->goSkill3Lightings.ActiveCount(), 3);
       EXPECT_EQ(liz->curState, "attack3_end");
       Seconds(1.f);
-      EXPECT_EQ(ActiveCount(liz->goSkill3Lightings), 3);  // no fourth bolt
+      EXPECT_EQ(liz->goSkill3Lightings.ActiveCount(), 3);  // no fourth bolt
     }
     EXPECT_EQ(liz->skill3Count, bolts);
     // Each bolt falls where the hero stood and carries the boss's attack.
@@ -148,10 +142,10 @@ TEST_F(MonsterWorld, WormRingFiresOneBulletPerSpacingStartingAlongItsFacing) {
     auto* worm = Spawn<MonsterBossPoisionWorm>(
         MonsterJson("MonsterBossPoisionWorm", 3, "Boss", {{"skill2PerAngle", angle}, {"ySkill2", 1.2}}, boxes), {0, 0, 0},
         Species(3));
-    EXPECT_EQ(ActiveCount(worm->goSkill2Bullets), 0);  // the start warms the pool, switched off
+    EXPECT_EQ(worm->goSkill2Bullets.ActiveCount(), 0);  // the start warms the pool, switched off
     worm->PlayAnim("attack2");
     worm->OnAttack();
-    EXPECT_EQ(ActiveCount(worm->goSkill2Bullets), count) << angle;
+    EXPECT_EQ(worm->goSkill2Bullets.ActiveCount(), count) << angle;
     EXPECT_EQ(static_cast<int>(worm->goSkill2Bullets.size()), count);
     auto* first = worm->goSkill2Bullets[0].get();
     const glm::vec3 f = worm->transform()->forward();

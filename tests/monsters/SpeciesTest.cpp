@@ -20,12 +20,6 @@ Json BulletPrefab(const std::string& behaviour = "MonsterBullet") {
                                       {{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.3}},
                                       {{"type", "BoxTriggerMonsterAttack"}}})}};
 }
-int ActiveCount(const std::vector<engine::Ref<engine::GameObject>>& pool) {
-  int n = 0;
-  for (auto& g : pool)
-    if (g && g->activeSelf()) ++n;
-  return n;
-}
 }  // namespace
 
 TEST_F(MonsterWorld, BatPoolGrowsOnlyWhenEveryBulletIsFlying) {
@@ -39,7 +33,7 @@ TEST_F(MonsterWorld, BatPoolGrowsOnlyWhenEveryBulletIsFlying) {
   ASSERT_TRUE(bat->heroTarget);
   for (int i = 0; i < 3; ++i) bat->OnAttack();
   ASSERT_EQ(bat->goBullets.size(), 3u);
-  EXPECT_EQ(ActiveCount(bat->goBullets), 3);
+  EXPECT_EQ(bat->goBullets.ActiveCount(), 3);
   bat->OnAttack();  // none free: a fourth copy
   ASSERT_EQ(bat->goBullets.size(), 4u);
 
