@@ -1,5 +1,6 @@
 #include "engine/scene/Component.h"
 
+#include "engine/scene/DelayedCall.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
@@ -30,7 +31,10 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 }
 
 void Component::StopCoroutine(RoutineHandle handle) { Engine::Instance().routines().Stop(handle); }
-void Component::StopAllCoroutines() { Engine::Instance().routines().StopAll(this); }
+void Component::StopAllCoroutines() {
+  Engine::Instance().routines().StopAll(this);
+  DelayedCalls::DropOwnedBy(this);
+}
 
 void Component::BindMessage(const std::string& name, std::function<void(const MessageArg&)> fn) {
   messages_[name] = std::move(fn);

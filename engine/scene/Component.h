@@ -63,7 +63,7 @@ class Component : public Object {
   virtual void ReadFields(const Fields&) {}
 
   // Waiting routines owned by this component; they stop when it is destroyed or its object
-  // is deactivated.
+  // is deactivated. StopAllCoroutines also drops the delayed calls it owns (DelayedCall.h).
   RoutineHandle StartCoroutine(Routine routine);
   void StopCoroutine(RoutineHandle handle);
   void StopAllCoroutines();

@@ -231,6 +231,7 @@ void Engine::Tick(float unscaledDelta) {
 
   EachHooked(1, "Update", [](Component* c) { c->Update(); });
   routines_.AfterUpdate();
+  DelayedCalls::RunDue();
   Tweens::Update(Time::deltaTime, Time::unscaledDeltaTime);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate(Time::deltaTime);
   EachHooked(2, "LateUpdate", [](Component* c) { c->LateUpdate(); });

@@ -6,7 +6,9 @@
 #include "engine/io/Log.h"
 #include "engine/io/Random.h"
 #include "engine/math/DetRotation.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -16,11 +18,18 @@ std::vector<std::unique_ptr<Tween>>& List() {
   return list;
 }
 uint64_t g_nextHandle = 1;
+size_t g_ownedCalls = 0;  // owned delayed calls in the list, killed or not
 // Objects given a tween since their tweens were last killed. Every destroyed object and
 // component has its tweens killed, and most never had one: those skip the scan.
 std::unordered_set<const Object*>& Targets() {
   static std::unordered_set<const Object*> targets;
   return targets;
+}
+// Components given an owned delayed call since their calls were last dropped: every
+// deactivation drops its components' calls, and most components never had one.
+std::unordered_set<const Component*>& Owners() {
+  static std::unordered_set<const Component*> owners;
+  return owners;
 }
 
 template <class F>
@@ -48,7 +57,58 @@ Tween& Tweens::To(Object* target, float duration, std::function<void(float)> app
 }
 
 Tween& Tweens::DelayedCall(Object* target, float delay, std::function<void()> callback, bool ignoreTimeScale) {
-  return To(target, delay, nullptr).SetEase(Ease::Linear).SetUpdate(ignoreTimeScale).OnComplete(std::move(callback));
+  return DelayedCalls::Start(DelayBinding::TweensOf(target), delay, std::move(callback), ignoreTimeScale);
+}
+
+Tween& DelayedCalls::Start(DelayBinding binding, float seconds, std::function<void()> callback, bool ignoreTimeScale) {
+  if (!binding.owner)
+    return Tweens::To(binding.target, seconds, nullptr)
+        .SetEase(Ease::Linear)
+        .SetUpdate(ignoreTimeScale)
+        .OnComplete(std::move(callback));
+  auto t = std::make_unique<Tween>();
+  t->handle_ = g_nextHandle++;
+  t->unscaled_ = ignoreTimeScale;
+  const Component* owner = binding.owner;
+  if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+    log::Warnf("{}: a delayed call cannot start on an inactive object", owner->name());
+    t->killed_ = true;
+  } else {
+    t->owner_ = owner;
+    t->ownerLife_ = owner->lifetime();
+    t->due_ = (ignoreTimeScale ? Time::unscaledTime : Time::time) + seconds;
+    t->onComplete_ = std::move(callback);
+    Owners().insert(owner);
+    ++g_ownedCalls;
+  }
+  List().push_back(std::move(t));
+  return *List().back();
+}
+
+void DelayedCalls::RunDue() {
+  if (g_ownedCalls == 0) return;
+  auto& list = List();
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Tween* t = list[i].get();
+    if (!t->owner_ || t->killed_) continue;
+    if (!t->ownerLife_->alive) {
+      t->killed_ = true;
+      continue;
+    }
+    if ((t->unscaled_ ? Time::unscaledTime : Time::time) < t->due_) continue;
+    t->killed_ = true;
+    if (t->onComplete_) {
+      auto cb = std::move(t->onComplete_);
+      Guarded(t->owner_, "delayed call", cb);
+    }
+  }
+}
+
+void DelayedCalls::DropOwnedBy(const Component* owner) {
+  if (!owner || Owners().erase(owner) == 0) return;
+  for (auto& t : List())
+    if (t->owner_ == owner) t->killed_ = true;
 }
 
 Tween& Tweens::Float(Object* target, float from, float to, float duration, std::function<void(float)> set) {
@@ -133,6 +193,7 @@ int Tweens::CountOf(const Object* target) {
 
 void Tweens::Complete(Tween& t) {
   if (t.targetLife_ && !t.targetLife_->alive) return;
+  if (t.ownerLife_ && !t.ownerLife_->alive) return;
   if (!t.started_ && t.onStart_) Guarded(t.target_, "start", t.onStart_);
   t.started_ = true;
   if (t.apply_) Guarded(t.target_, "update", [&] { t.apply_(1.f); });
@@ -151,6 +212,10 @@ void Tweens::Update(float scaledDelta, float unscaledDelta) {
     if (t->killed_) continue;
     if (t->targetLife_ && !t->targetLife_->alive) {
       t->killed_ = true;
+      continue;
+    }
+    if (t->owner_) {  // an owned delayed call: run by DelayedCalls::RunDue
+      if (!t->ownerLife_->alive) t->killed_ = true;
       continue;
     }
     float dt = t->unscaled_ ? unscaledDelta : scaledDelta;
@@ -192,12 +257,19 @@ void Tweens::Update(float scaledDelta, float unscaledDelta) {
       }
     }
   }
-  list.erase(std::remove_if(list.begin(), list.end(), [](auto& t) { return t->killed_; }), list.end());
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](auto& t) {
+                              if (t->killed_ && t->owner_) --g_ownedCalls;
+                              return t->killed_;
+                            }),
+             list.end());
 }
 
 void Tweens::Clear() {
   List().clear();
   Targets().clear();
+  Owners().clear();
+  g_ownedCalls = 0;
 }
 
 }  // namespace engine

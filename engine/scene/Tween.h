@@ -2,7 +2,8 @@
 // Tweens and delayed calls bound to a target object. Killing the target's tweens cancels all
 // of them at once (how a monster or the pad drops its pending timers); a tween whose target
 // is destroyed stops silently. Interface tweens run on unscaled time (SetUpdate(true)), so
-// they play while the battle is paused.
+// they play while the battle is paused. What drops a delayed call, of either kind, is
+// written in DelayedCall.h.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,11 +11,13 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/scene/DelayedCall.h"
 #include "engine/scene/Easing.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
 
+class Component;
 class Transform;
 class GameObject;
 
@@ -34,9 +37,14 @@ class Tween {
 
  private:
   friend class Tweens;
+  friend class DelayedCalls;
   uint64_t handle_ = 0;
   Object* target_ = nullptr;
   std::shared_ptr<Lifetime> targetLife_;
+  // An owned delayed call: no target, due when the clock reaches due_.
+  const Component* owner_ = nullptr;
+  std::shared_ptr<Lifetime> ownerLife_;
+  float due_ = 0.f;
   int id_ = 0;
   float duration_ = 0.f;
   float elapsed_ = 0.f;
@@ -59,6 +67,7 @@ class Tweens {
   // A tween of any value: apply(eased) is called every frame; onStart reads start values.
   static Tween& To(Object* target, float duration, std::function<void(float)> apply,
                    std::function<void()> onStart = {});
+  // A delayed call in the target's tween group (DelayedCalls bound TweensOf(target)).
   static Tween& DelayedCall(Object* target, float delay, std::function<void()> callback,
                             bool ignoreTimeScale = false);
   static Tween& Float(Object* target, float from, float to, float duration, std::function<void(float)> set);

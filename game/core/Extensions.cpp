@@ -1,5 +1,7 @@
 #include "game/core/Extensions.h"
 
+#include "engine/scene/DelayedCall.h"
+#include "engine/scene/Tween.h"
 #include "game/core/Yielder.h"
 
 namespace Extensions {
@@ -14,8 +16,9 @@ engine::Routine DelayEndOfFrame(std::function<void()> callBack) {
   callBack();
 }
 
-engine::RoutineHandle StartDelayAction(engine::Component* host, float time, std::function<void()> callback) {
-  return host->StartCoroutine(Delay(std::move(callback), time));
+uint64_t StartDelayAction(engine::Component* host, float time, std::function<void()> callback) {
+  auto& call = engine::DelayedCalls::Start(engine::DelayBinding::OwnedBy(host), time, std::move(callback));
+  return engine::Tweens::IsActive(call.handle()) ? call.handle() : 0;
 }
 
 engine::RoutineHandle StartActionEndOfFrame(engine::Component* host, std::function<void()> callback) {

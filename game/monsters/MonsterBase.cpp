@@ -311,7 +311,7 @@ bool MonsterBase::Attacked(float damage, bool isFinishAttack) {
     PlayAnim(monster_die);
   }
   BonusGoldWhenEnemyDead();
-  // A routine on this component, not a tween: Reset's tween cancel must not drop it.
+  // Owned by this component, not a tween of its object: Reset's tween cancel must not drop it.
   Extensions::StartDelayAction(this, timeShowStateDie, [this] {
     EventDispatcher::Instance()->PostEvent(EventID::MONSTER_DEAD, this);
   });

@@ -115,10 +115,14 @@ TEST_F(SaveDataTest, DelayedCallsShareWaitsAndDieWithTheirHost) {
   Extensions::StartDelayAction(live, 0.35f, [&] { fired += 1; });
   Extensions::StartDelayAction(live, 0.35f, [&] { fired += 10; });
   Extensions::StartDelayAction(doomed, 0.35f, [&] { fired += 100; });
-  EXPECT_EQ(&Yielder::Get(0.35f), &Yielder::Get(0.35f));
+  // The waiting routine Delay takes its wait from the cache: one object per delay value.
+  const size_t cached = Yielder::yields.size() + (Yielder::yields.count(0.45f) ? 0 : 1);
+  live->StartCoroutine(Extensions::Delay([&] { fired += 1000; }, 0.45f));
+  doomed->StartCoroutine(Extensions::Delay([&] { fired += 10000; }, 0.45f));
+  EXPECT_EQ(Yielder::yields.size(), cached);
   GameObject::Destroy(doomed->gameObject());
   Frames(5);
-  EXPECT_EQ(fired, 11);
+  EXPECT_EQ(fired, 1011);
 }
 
 TEST_F(SaveDataTest, BackSceneFromTheSameSceneGoesToSplash) {
