@@ -36,16 +36,25 @@ float Random::value() { return static_cast<float>(Next() & 0x7FFFFF) / static_ca
 
 float Random::Range(float min, float max) { return min + (max - min) * value(); }
 
+// One draw per statement: the order in which a call's arguments are evaluated is the
+// compiler's choice (x86-64 g++ happens to go last to first, arm64 g++ first to last), and
+// vec3(Range(), Range(), Range()) gave the two CPUs mirrored points. Last component first, as
+// the x86-64 builds have always drawn them, so their recorded runs stay valid.
 glm::vec3 Random::insideUnitSphere() {
   for (;;) {
-    glm::vec3 p(Range(-1.f, 1.f), Range(-1.f, 1.f), Range(-1.f, 1.f));
+    glm::vec3 p;
+    p.z = Range(-1.f, 1.f);
+    p.y = Range(-1.f, 1.f);
+    p.x = Range(-1.f, 1.f);
     if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.f) return p;
   }
 }
 
 glm::vec2 Random::insideUnitCircle() {
   for (;;) {
-    glm::vec2 p(Range(-1.f, 1.f), Range(-1.f, 1.f));
+    glm::vec2 p;
+    p.y = Range(-1.f, 1.f);
+    p.x = Range(-1.f, 1.f);
     if (p.x * p.x + p.y * p.y <= 1.f) return p;
   }
 }

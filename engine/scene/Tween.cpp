@@ -153,7 +153,10 @@ Tween& Tweens::ShakePosition(Transform* tr, float duration, float strength) {
                  return;
                }
                float s = strength * (1.f - k);
-               tr->localPosition = *origin + glm::vec3(Random::Range(-s, s), Random::Range(-s, s), 0.f);
+               // y drawn before x (one draw per statement: see Random::insideUnitSphere).
+               const float dy = Random::Range(-s, s);
+               const float dx = Random::Range(-s, s);
+               tr->localPosition = *origin + glm::vec3(dx, dy, 0.f);
              },
              [=] { *origin = tr->localPosition; })
       .SetEase(Ease::Linear);

@@ -64,7 +64,10 @@ glm::vec3 EnemyStateController::GetTargetNext() {
     return p;
   }
   const float r = e->distanceRandomMove;
-  glm::vec3 p = me + glm::vec3(engine::Random::Range(-r, r), 0.f, engine::Random::Range(-r, r));
+  // z drawn before x (one draw per statement: see engine::Random::insideUnitSphere).
+  const float dz = engine::Random::Range(-r, r);
+  const float dx = engine::Random::Range(-r, r);
+  glm::vec3 p = me + glm::vec3(dx, 0.f, dz);
   const glm::vec3 to = p - me;
   const float dist = glm::length(to);
   engine::RaycastHit hit;

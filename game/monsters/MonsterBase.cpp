@@ -301,8 +301,10 @@ bool MonsterBase::Attacked(float damage, bool isFinishAttack) {
     glm::vec3 k(me.x - hero.x, 0.f, me.z - hero.z);
     k = glm::length(k) > 1e-6f ? glm::normalize(k) : glm::vec3(0.f, 0.f, 1.f);
     auto* body = goMonster->transform();
-    const glm::vec3 spin(engine::Random::Range(60.f, 350.f), engine::Random::Range(60.f, 350.f),
-                         engine::Random::Range(60.f, 350.f));
+    glm::vec3 spin;  // z, y, x: one draw per statement (see engine::Random::insideUnitSphere)
+    spin.z = engine::Random::Range(60.f, 350.f);
+    spin.y = engine::Random::Range(60.f, 350.f);
+    spin.x = engine::Random::Range(60.f, 350.f);
     Tweens::Rotate(body, engine::detmath::FromEuler(glm::radians(spin)), 1.f);
     Tweens::Move(body, glm::vec3(100.f * k.x, 20.f, 100.f * k.z), 1.3f).OnComplete([this] {
       gameObject()->SetActive(false);

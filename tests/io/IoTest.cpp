@@ -71,6 +71,33 @@ TEST(Random, RangesAndRepeatability) {
   }
 }
 
+// A point's components come from the stream in one fixed order, last component first, on
+// every compiler and CPU (an argument list's order of evaluation is not fixed: arm64 builds
+// once drew mirrored points and parted from x86-64 replays).
+TEST(Random, PointsTakeTheirComponentsFromTheStreamLastFirst) {
+  for (int seed : {1, 7, 42, 2024}) {
+    Random::InitState(seed);
+    const Random::State start = Random::state();
+    const glm::vec3 p = Random::insideUnitSphere();
+    Random::setState(start);
+    float z, y, x;
+    do {
+      z = Random::Range(-1.f, 1.f);
+      y = Random::Range(-1.f, 1.f);
+      x = Random::Range(-1.f, 1.f);
+    } while (x * x + y * y + z * z > 1.f);
+    EXPECT_EQ(p, glm::vec3(x, y, z)) << "seed " << seed;
+    Random::setState(start);
+    const glm::vec2 c = Random::insideUnitCircle();
+    Random::setState(start);
+    do {
+      y = Random::Range(-1.f, 1.f);
+      x = Random::Range(-1.f, 1.f);
+    } while (x * x + y * y > 1.f);
+    EXPECT_EQ(c, glm::vec2(x, y)) << "seed " << seed;
+  }
+}
+
 TEST(DateTime, IsoRoundTripKeepsOffsetAndFraction) {
   auto d = DateTime::ParseIso("2026-12-23T14:05:09.1234567+01:00");
   ASSERT_TRUE(d);
