@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
       ao.hoursBetweenBattles = opt.comeBackHours;
       ao.traceBitsEvery = opt.traceBits;
       ao.dumpBitsAt = opt.dumpBits;
+      if (opt.seed) ao.policy.reactionSeed = static_cast<unsigned>(*opt.seed);
       // Progress for the person at the terminal, on stdout; the game's log stays on its own.
       ao.progress = [](const std::string& line) {
         std::printf("%s\n", line.c_str());

@@ -95,6 +95,10 @@ AutoplayBot::Screen AutoplayBot::Look() {
 }
 
 void AutoplayBot::Frame() {
+  if (!reactionSet_) {
+    sense_.SetReaction(policy.reactionMin, policy.reactionMax, policy.reactionSeed);
+    reactionSet_ = true;
+  }
   pointer_.Flush();
   if (!pointer_.idle() || now() < busyUntil_) return;
   // A video on screen: watch it to its end like a player would.

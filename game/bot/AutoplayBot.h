@@ -26,6 +26,10 @@ struct AutoplayPolicy {
   int weapon = 0;             // 0 gloves, 1 katana, 2 hammer, -1 "no thanks" (random)
   bool watchEndVideo = false; // multiply the end-of-battle reward with a video
   bool claimRewards = true;   // open the timed gift and claim finished missions when they are due
+  // A person's reaction time: each telegraph, damage box or shot is seen this many seconds
+  // of game time after it shows, drawn per sighting from the range (0 and 0: at once).
+  float reactionMin = 0.25f, reactionMax = 0.65f;
+  unsigned reactionSeed = 1;  // the run's seed, so two runs of one seed react alike
 };
 
 class AutoplayBot {
@@ -62,6 +66,7 @@ class AutoplayBot {
   Screen screen_ = Screen::None;
   float busyUntil_ = 0.f;
   bool rollLeft_ = true;
+  bool reactionSet_ = false;
   engine::Ref<engine::GameObject> answered_;  // the screen last answered, and when
   float answeredAt_ = -1e9f;
   float lastHp_ = 1e9f;

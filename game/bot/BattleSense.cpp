@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "game/hero/Hero.h"
 #include "game/monsters/BoxTriggerMonsterAttack.h"
 #include "game/monsters/MonsterBase.h"
@@ -33,8 +34,31 @@ glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float d) {
 }
 }  // namespace
 
+void BattleSense::SetReaction(float minSeconds, float maxSeconds, unsigned seed) {
+  reactionMin_ = std::max(0.f, minSeconds);
+  reactionMax_ = std::max(reactionMin_, maxSeconds);
+  reactionRng_.seed(seed ? seed : 1u);
+}
+
+bool BattleSense::Noticed(const void* key) {
+  auto [it, fresh] = seenNow_.try_emplace(key);
+  if (fresh) {
+    // Still on show since last frame: the same sighting. Otherwise a new one (a pooled
+    // object shown again counts as new, as it is to the eye).
+    if (auto old = seen_.find(key); old != seen_.end()) {
+      it->second = old->second;
+    } else {
+      const float u = std::uniform_real_distribution<float>(0.f, 1.f)(reactionRng_);
+      it->second = {engine::Time::time, reactionMin_ + u * (reactionMax_ - reactionMin_)};
+    }
+  }
+  return engine::Time::time - it->second.since >= it->second.delay;
+}
+
 bool BattleSense::Read() {
   auto& eng = engine::Engine::Instance();
+  seen_.swap(seenNow_);
+  seenNow_.clear();
   hero = eng.FindObjectOfType<Hero>();
   areas_.clear();
   shots_.clear();
@@ -51,6 +75,7 @@ bool BattleSense::Read() {
     }
 
   auto addRenderers = [this](engine::GameObject* root, float weight) {
+    if (!Noticed(root)) return;
     for (auto* r : root->GetComponentsInChildren<engine::render::MeshRenderer>()) {
       Area a;
       a.toLocal = glm::inverse(r->ShapeMatrix());
@@ -66,6 +91,7 @@ bool BattleSense::Read() {
   // Volumes that are hurting right now (beams, sweeps, landings).
   for (auto* v : eng.FindObjectsOfType<BoxTriggerMonsterAttack>()) {
     if (v->gameObject()->GetComponent<MonsterBullet>() || v->gameObject()->GetComponent<MonsterBulletFollow>()) continue;
+    if (!Noticed(v)) continue;
     if (auto* box = v->gameObject()->GetComponent<engine::BoxCollider>()) {
       auto* t = v->transform();
       glm::mat4 m = t->localToWorldMatrix() * glm::translate(glm::mat4(1.f), box->center) *
@@ -74,13 +100,14 @@ bool BattleSense::Read() {
     }
   }
   for (auto* b : eng.FindObjectsOfType<MonsterBullet>()) {
-    if (b->speed <= 0.f) continue;
+    if (b->speed <= 0.f || !Noticed(b)) continue;
     const float r = 0.5f * b->transform()->lossyScale().x;
     shots_.push_back({Flat(b->transform()->position()), glm::normalize(Flat(b->direction) + glm::vec3(1e-6f)), b->speed, r});
   }
   for (auto* f : eng.FindObjectsOfType<MonsterBulletFollow>()) {
     const float r = 0.5f * f->transform()->lossyScale().x;
     const glm::vec3 pos = Flat(f->transform()->position());
+    if (!Noticed(f)) continue;
     if (!f->hero) {
       // Given up: it coasts straight along its facing, like any bullet.
       shots_.push_back({pos, glm::normalize(Flat(f->transform()->forward()) + glm::vec3(1e-6f)), f->speed, r});

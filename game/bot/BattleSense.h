@@ -2,6 +2,8 @@
 // What the bot sees of a battle in one frame: the hero, its target, and where it would get
 // hurt: telegraph zones being shown, lightning markers, live damage boxes and projectiles on
 // their way. The bot only reads; it never changes the game.
+#include <random>
+#include <unordered_map>
 #include <vector>
 #include <glm/glm.hpp>
 
@@ -12,6 +14,11 @@ class BattleSense {
  public:
   // Reads the live battle; false when there is no hero to play.
   bool Read();
+
+  // A person does not see a telegraph or a shot the frame it appears: each one is noticed
+  // after its own reaction time, drawn between these bounds (seconds of game time) when it
+  // first shows. 0 and 0: everything is seen at once.
+  void SetReaction(float minSeconds, float maxSeconds, unsigned seed);
 
   Hero* hero = nullptr;
   MonsterBase* target = nullptr;
@@ -48,6 +55,15 @@ class BattleSense {
     glm::vec3 pos, dir;
     float speed, radius;
   };
+  // True once the thing behind `key` has been on show for its reaction time.
+  bool Noticed(const void* key);
+
+  struct Seen {
+    float since, delay;
+  };
+  std::unordered_map<const void*, Seen> seen_, seenNow_;  // last frame's, this frame's
+  float reactionMin_ = 0.f, reactionMax_ = 0.f;
+  std::minstd_rand reactionRng_{1u};
   std::vector<Area> areas_;
   std::vector<Shot> shots_;
   std::vector<glm::vec3> monsters_;  // living monsters, on the ground plane
