@@ -8,8 +8,9 @@
 #include "tools/balance-report/BalanceModel.h"
 
 // Each boss against a hero at the upgrade levels the economy is designed to give a steady
-// player by its stage (the balance model's line), over several seeds: a fair fight that the
-// bot, dodging its telegraphs, wins in most tries.
+// player by its stage (the balance model's line), over ten seeds: the peak of its ten
+// stages, yet a fair fight that the bot (dodging with a person's reaction time) wins in at
+// least six tries of ten, the share a boss is tuned to on its first try.
 namespace {
 struct BossCase {
   int stage;
@@ -51,6 +52,7 @@ TEST_P(BossFight, WonInAFairShareOfSeedsAtTheDesignLevels) {
     o.stageFrom = o.stageTo = c.stage;
     o.maxAttemptsPerStage = 1;
     o.policy.buyUpgrades = false;
+    o.policy.reactionSeed = static_cast<unsigned>(seed);  // as the command line's --seed does
     const AutoplayReport r = PlayStages(o);
     ASSERT_EQ(r.stages.size(), 1u) << "seed " << seed;
     const StageReport& s = r.stages[0];
@@ -72,7 +74,7 @@ TEST_P(BossFight, WonInAFairShareOfSeedsAtTheDesignLevels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBoss, BossFight,
-                         ::testing::Values(BossCase{10, "metal knight", 6, 4}, BossCase{20, "hungry demons", 6, 4},
-                                           BossCase{30, "poison worm", 6, 4}, BossCase{40, "lightning lizard", 6, 4},
-                                           BossCase{50, "metal knight again", 6, 4}),
+                         ::testing::Values(BossCase{10, "metal knight", 10, 6}, BossCase{20, "hungry demons", 10, 6},
+                                           BossCase{30, "poison worm", 10, 6}, BossCase{40, "lightning lizard", 10, 6},
+                                           BossCase{50, "metal knight again", 10, 6}),
                          [](const auto& info) { return "Stage" + std::to_string(info.param.stage); });
