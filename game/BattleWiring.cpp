@@ -11,12 +11,13 @@
 #include "engine/ui/Selectable.h"
 #include "game/audio/SoundController.h"
 #include "game/battle/GamePlayController.h"
-#include "game/battle/MonsterController.h"
+#include "game/battle/StageData.h"
 #include "game/core/GameData.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroDataInGame.h"
 #include "game/monsters/MonsterBase.h"
+#include "game/monsters/MonsterController.h"
 #include "game/services/Ads.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/VantorAdsSdk.h"
@@ -198,15 +199,31 @@ class GameHeroes : public BattleHeroes {
   GamePlayController& battle_;
 };
 
+// The scene's spawner (the battle's "monsterController" object).
 class GameSpawner : public BattleSpawner {
  public:
   explicit GameSpawner(GamePlayController& battle) : battle_(battle) {}
+  void SpawnMonster(StageTurn& turn, int turnIndex) override {
+    MonsterController* m = Controller();
+    if (!m) throw std::runtime_error("GamePlayController: no monster controller in the scene");
+    m->SpawnMonster(turn, turnIndex);
+  }
   MonsterBase* FindNearestMonster(glm::vec3 pos) override {
-    MonsterController* m = battle_._monsterController.get();
+    MonsterController* m = Controller();
     return m ? m->FindNearestMonster(pos) : nullptr;
+  }
+  void RecallProjectiles() override {
+    if (MonsterController* m = Controller()) m->RecallProjectiles();
+  }
+  void SetPosTeams(const std::vector<glm::vec3>& offsets) override {
+    if (MonsterController* m = Controller()) m->posTeams = offsets;
   }
 
  private:
+  MonsterController* Controller() const {
+    engine::GameObject* go = battle_.monsterControllerObject.get();
+    return go ? go->GetComponent<MonsterController>() : nullptr;
+  }
   GamePlayController& battle_;
 };
 

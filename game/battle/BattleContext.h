@@ -12,6 +12,7 @@
 // calls they watch.
 #include <optional>
 #include <string>
+#include <vector>
 #include <glm/vec3.hpp>
 
 #include "game/core/GameEnums.h"
@@ -22,6 +23,7 @@ class GameObject;
 }
 class Hero;
 class MonsterBase;
+struct StageTurn;
 
 // The remote settings the battle paces itself with.
 struct BattleTuning {
@@ -121,11 +123,18 @@ class BattleHeroes {
   virtual Hero* FindNearestHeroByRange(glm::vec3 /*pos*/, float /*range*/) const { return nullptr; }
 };
 
+// The monsters of the arena.
 class BattleSpawner {
  public:
   virtual ~BattleSpawner() = default;
+  // Turns a stage turn into live monsters.
+  virtual void SpawnMonster(StageTurn& /*turn*/, int /*turnIndex*/) {}
   // The nearest living monster, else null.
   virtual MonsterBase* FindNearestMonster(glm::vec3 /*pos*/) { return nullptr; }
+  // Switches off every shot still flying.
+  virtual void RecallProjectiles() {}
+  // The formation offsets of the arena just placed.
+  virtual void SetPosTeams(const std::vector<glm::vec3>& /*offsets*/) {}
 };
 
 struct BattleContext {

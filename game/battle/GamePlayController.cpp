@@ -8,7 +8,6 @@
 #include "engine/scene/Time.h"
 #include "game/battle/ArenaMap.h"
 #include "game/battle/CameraController.h"
-#include "game/battle/MonsterController.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/Extensions.h"
 #include "game/core/GameData.h"
@@ -45,8 +44,7 @@ GamePlayController* GamePlayController::Instance() {
 
 void GamePlayController::ReadFields(const engine::Fields& f) {
   heroControllerObject = f.Has("heroController") ? f.Object("heroController") : gameObject();
-  _monsterController = f.Has("monsterController") ? f.Component<MonsterController>("monsterController")
-                                                  : gameObject()->GetComponent<MonsterController>();
+  monsterControllerObject = f.Has("monsterController") ? f.Object("monsterController") : gameObject();
   camareUIName_ = f.String("camareUI");
   objHeroLobbyName_ = f.String("objHeroLobby");
   objFxPowerUpIngame = f.Object("objFxPowerUpIngame");
@@ -102,7 +100,7 @@ void GamePlayController::LoadArena(int n) {
   arena = engine::Prefab::Instantiate("Map/Map" + std::to_string(n), glm::vec3(0.f), glm::quat(1, 0, 0, 0));
   if (auto* map = arena->GetComponent<ArenaMap>()) {
     if (!map->posSpawns.empty()) posSpawns = map->posSpawns;
-    if (!map->posTeams.empty() && _monsterController) _monsterController->posTeams = map->posTeams;
+    if (!map->posTeams.empty()) context.spawner->SetPosTeams(map->posTeams);
   }
 }
 
@@ -129,9 +127,7 @@ void GamePlayController::GameStart() {
   turnCount = 0;
   isStageBoss = idStageLoad % 10 == 0;
   context.heroes->InitHero();
-  if (!_monsterController) throw std::runtime_error("GamePlayController: no monster controller in the scene");
-  _monsterController->InitMonster();
-  _monsterController->SpawnMonster(*_stage->turns[0], 0);
+  context.spawner->SpawnMonster(*_stage->turns[0], 0);
   context.heroes->FindTarget();
   _state = GameState::PLAYING;
   context.screens->PlayBattleMusic();
@@ -159,7 +155,7 @@ void GamePlayController::SpwanMonsterNext() {
   if (isEndgame || !_stage) return;  // no stage before the battle starts
   turnCount += 1;
   if (turnCount < static_cast<int>(_stage->turns.size())) {
-    _monsterController->SpawnMonster(*_stage->turns[turnCount], turnCount);
+    context.spawner->SpawnMonster(*_stage->turns[turnCount], turnCount);
     if (context.services->Tuning().enableShowBonusEachTurn) CheckShowBonusPowerUp();
     return;
   }
@@ -169,7 +165,7 @@ void GamePlayController::SpwanMonsterNext() {
 void GamePlayController::StageWon() {
   isEndgame = true;
   // Shots still flying at the win would hit a hero who has already won.
-  if (_monsterController) _monsterController->RecallProjectiles();
+  context.spawner->RecallProjectiles();
   // The tutorial ends with the first won battle, whether or not its move step was done:
   // the next battle has no hints and its power-up offers.
   if (BattleTutorial& tut = *context.tutorial; tut.IsTutorial()) {
@@ -190,7 +186,7 @@ void GamePlayController::NextStage() {
   LoadStage();
   turnCount = 0;
   isStageBoss = idStageLoad % 10 == 0;
-  _monsterController->SpawnMonster(*_stage->turns.at(0), 0);
+  context.spawner->SpawnMonster(*_stage->turns.at(0), 0);
 }
 
 void GamePlayController::RequestRevive() { context.screens->OpenRevive(); }

@@ -24,7 +24,6 @@
 
 class CameraController;
 class GamePlayController;
-class MonsterController;
 
 enum class GameState : int32_t { INIT = 0, LOBBY = 1, PLAYING = 2, SHOW_POWERUP = 3, GAMEOVER = 4 };
 enum class TutEnum : int32_t { TUT_ATTACK = 0, TUT_MOVE = 1, NONE = -1 };
@@ -51,7 +50,7 @@ class GamePlayController : public engine::Component, public BattleFlow {
 
   // Set with the scene.
   engine::Ref<engine::GameObject> heroControllerObject;  // holds the scene's HeroController
-  engine::Ref<MonsterController> _monsterController;
+  engine::Ref<engine::GameObject> monsterControllerObject;  // holds the scene's MonsterController
   engine::Ref<CameraController> _cameraController;  // the scene's battle camera, found when the battle opens
   engine::Ref<engine::GameObject> camareUI;
   engine::Ref<engine::GameObject> objHeroLobby;

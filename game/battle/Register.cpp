@@ -2,12 +2,10 @@
 #include "game/battle/ArenaMap.h"
 #include "game/battle/CameraController.h"
 #include "game/battle/GamePlayController.h"
-#include "game/battle/MonsterController.h"
 
 // Component types of this subsystem that prefabs can name.
 void RegisterBattleComponents() {
   engine::ComponentRegistry::Register<ArenaMap>("ArenaMap");
   engine::ComponentRegistry::Register<GamePlayController>("GamePlayController");
-  engine::ComponentRegistry::Register<MonsterController>("MonsterController");
   engine::ComponentRegistry::Register<CameraController>("CameraController");
 }

@@ -12,6 +12,9 @@
 #include "engine/io/Json.h"
 #include "game/core/GameEnums.h"
 
+// Template of a species' monster: this + the EnemyID value.
+inline constexpr const char* kMonsterPrefabPath = "Monsters/Monster";
+
 struct StageMonster {
   EnemyID id{};
   int posSpawn = 0;  // spawn point, numbered from 1 (entry posSpawn - 1 of the arena's points)

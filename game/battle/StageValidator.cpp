@@ -6,7 +6,6 @@
 
 #include "engine/io/Resources.h"
 #include "game/battle/ArenaMap.h"
-#include "game/battle/MonsterController.h"
 #include "game/battle/StageRandomConfig.h"
 
 namespace {
@@ -189,7 +188,7 @@ struct Checker {
 
   void Templates() {
     for (int id : speciesUsed) {
-      std::string path = std::string(MonsterController::PATH_MONSTER_PREFAB) + std::to_string(id);
+      std::string path = std::string(kMonsterPrefabPath) + std::to_string(id);
       std::optional<engine::Json> json;
       try {
         json = engine::Resources::LoadJson(path);

@@ -9,6 +9,7 @@
 #include "game/monsters/MonsterBossMetalKnight.h"
 #include "game/monsters/MonsterBossPoisionWorm.h"
 #include "game/monsters/MonsterBullet.h"
+#include "game/monsters/MonsterController.h"
 #include "game/monsters/MonsterBulletFollow.h"
 #include "game/monsters/MonsterDevilEye.h"
 #include "game/monsters/MonsterLighting.h"
@@ -23,6 +24,7 @@
 
 // Component types of this subsystem that prefabs can name.
 void RegisterMonstersComponents() {
+  engine::ComponentRegistry::Register<MonsterController>("MonsterController");
   using engine::ComponentRegistry;
   ComponentRegistry::Register<MonsterOrc>("MonsterOrc");
   ComponentRegistry::Register<MonsterSkeleton>("MonsterSkeleton");

@@ -89,7 +89,9 @@ TEST_F(ArenaTest, TheBattlePrefabOfTheGameSceneIsComplete) {
   auto* go = engine::Prefab::Instantiate("Scenes/Game/Battle");
   auto* battle = go->GetComponent<GamePlayController>();
   ASSERT_NE(battle, nullptr);
-  EXPECT_TRUE(battle->_monsterController);
+  MonsterController* spawner =
+      battle->monsterControllerObject ? battle->monsterControllerObject->GetComponent<MonsterController>() : nullptr;
+  ASSERT_NE(spawner, nullptr);
   EXPECT_TRUE(battle->heroControllerObject && battle->heroControllerObject->GetComponent<HeroController>());
   EXPECT_TRUE(battle->objFxPowerUpIngame);
   EXPECT_TRUE(battle->objFxPowerUpIngameAuto);
@@ -97,7 +99,7 @@ TEST_F(ArenaTest, TheBattlePrefabOfTheGameSceneIsComplete) {
   EXPECT_GE(battle->posSpawns.size(), 10u);
   EXPECT_GT(battle->dvkc, 0.f);
   EXPECT_TRUE(engine::Prefab::Exists(battle->goTextDamagePrefab)) << battle->goTextDamagePrefab;
-  EXPECT_GE(battle->_monsterController->posTeams.size(), 3u);
+  EXPECT_GE(spawner->posTeams.size(), 3u);
 }
 
 }  // namespace

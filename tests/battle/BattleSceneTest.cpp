@@ -10,7 +10,7 @@
 #include "app/Boot.h"
 #include "engine/scene/Engine.h"
 #include "game/battle/GamePlayController.h"
-#include "game/battle/MonsterController.h"
+#include "game/monsters/MonsterController.h"
 #include "game/core/GameData.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroController.h"
@@ -51,6 +51,8 @@ TEST_P(BattleSceneTest, TheStageIsWonThroughTheHerosTargetSearch) {
   const int completed = GetParam();
   GamePlayController* game = GamePlayController::Instance();
   ASSERT_NE(game, nullptr);
+  MonsterController* spawner = game->monsterControllerObject->GetComponent<MonsterController>();
+  ASSERT_NE(spawner, nullptr);
   ASSERT_TRUE(game->arena) << "an arena is placed when the scene opens";
   GameData::userData.levelCampaginComplete = completed;
   GameData::Instance()->isTutorial = completed == 0;
@@ -71,7 +73,7 @@ TEST_P(BattleSceneTest, TheStageIsWonThroughTheHerosTargetSearch) {
     // after, as it does after its own killing blow.
     if (frame % 30 == 10) hero->FindMonsterTarget();
     if (frame % 30 == 0) {
-      for (auto& m : game->_monsterController->monsters)
+      for (auto& m : spawner->monsters)
         if (m && m->isLive && m->gameObject()->activeSelf()) {
           m->Attacked(1e6f, false);
           ++kills;

@@ -19,13 +19,14 @@
 #include "engine/scene/Time.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/GamePlayController.h"
-#include "game/battle/MonsterController.h"
+#include "game/monsters/MonsterController.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameData.h"
 #include "game/core/StaticGameData.h"
 #include "game/monsters/MonsterBase.h"
 
 void RegisterBattleComponents();
+void RegisterMonstersComponents();
 
 // Stands in for a species: starting makes it live and active, Kill puts it away as a dead
 // monster does (not live, object inactive).
@@ -163,6 +164,7 @@ struct BattleTest : ::testing::Test {
     engine::Prefab::ClearCache();
     StageData::ClearAssetCache();
     RegisterBattleComponents();
+    RegisterMonstersComponents();
     engine::ComponentRegistry::Register<FakeMonster>("FakeMonster");
 
     auto& enemies = GameData::staticData().dataEnemies;

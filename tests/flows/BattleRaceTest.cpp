@@ -2,7 +2,7 @@
 // power-up offer whose one-second lead-in runs into the win or into the hero's fall.
 #include "FlowWorld.h"
 #include "engine/scene/Prefab.h"
-#include "game/battle/MonsterController.h"
+#include "game/monsters/MonsterController.h"
 #include "game/monsters/BoxTriggerMonsterAttack.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterBullet.h"

@@ -9,7 +9,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "game/battle/GamePlayController.h"
-#include "game/battle/MonsterController.h"
+#include "game/monsters/MonsterController.h"
 #include "game/core/GameData.h"
 #include "game/hero/HandAction.h"
 #include "game/hero/Hero.h"

@@ -20,7 +20,7 @@ class MonsterBase;
 
 class MonsterController : public engine::Component {
  public:
-  static constexpr const char* PATH_MONSTER_PREFAB = "Monsters/Monster";  // + the EnemyID value
+  static constexpr const char* PATH_MONSTER_PREFAB = kMonsterPrefabPath;  // + the EnemyID value
 
   engine::Ref<GamePlayController> _gameController;
   // Formation offsets: the k-th monster placed at one point in a turn gets offset k, or offset 0

@@ -1,4 +1,4 @@
-#include "game/battle/MonsterController.h"
+#include "game/monsters/MonsterController.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
