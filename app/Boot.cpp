@@ -23,6 +23,7 @@
 #include "game/services/DeploymentSettings.h"
 #include "game/services/VantorAdsSdk.h"
 #include "game/services/VantorSdk.h"
+#include "game/ui/HomeManager.h"
 
 namespace fs = std::filesystem;
 
@@ -138,6 +139,7 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
   engine::Application::persistentDataPath = c.saveDir;
   if (c.seed) engine::Random::InitState(*c.seed);
   GameData::isDeverloper = c.developer;
+  HomeManager::pauseOnFocusLoss = c.pauseOnFocusLoss;
 
   RegisterGameComponents();
   auto& eng = engine::Engine::Instance();

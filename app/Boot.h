@@ -14,6 +14,7 @@ struct BootConfig {
   std::string cacheDir;               // what a start may keep for the next one; empty: nothing
   bool headless = true;
   bool developer = false;
+  bool pauseOnFocusLoss = true;  // a battle pauses when the window loses focus
   std::optional<int> seed;
   std::map<std::string, std::string> settings;  // deployment setting overrides
   std::string logLevel = "info";

@@ -51,6 +51,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   app.add_flag("--developer", o.developer, "Developer mode: videos count as watched, lots of gold");
+  app.add_flag("--keep-playing-unfocused", o.keepPlayingUnfocused,
+               "A battle goes on when the window loses focus (for scripted window runs)");
   std::vector<std::string> sets;
   app.add_option("--set", sets, "Override a deployment setting, KEY=VALUE (repeatable)")->allow_extra_args(false);
   app.add_flag("--validate-data", o.validateData, "Check the game's data and exit");

@@ -14,6 +14,7 @@ struct Options {
   std::string saveDir;
   std::string logLevel = "info";
   bool developer = false;
+  bool keepPlayingUnfocused = false;  // --keep-playing-unfocused
   std::map<std::string, std::string> settings;  // --set KEY=VALUE
   bool validateData = false;
   std::optional<int> printStage;

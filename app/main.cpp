@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   cfg.cacheDir = DefaultCacheDir();
   cfg.headless = opt.headless;
   cfg.developer = opt.developer;
+  cfg.pauseOnFocusLoss = !opt.keepPlayingUnfocused;
   cfg.seed = opt.seed;
   cfg.settings = opt.settings;
   // The scripted screen visit wants the screens, not sponsor cards over them.

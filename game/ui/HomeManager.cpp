@@ -142,12 +142,6 @@ void HomeManager::OnDestroy() {
   if (Instance.get() == this) Instance.reset();
 }
 
-void HomeManager::Update() {
-  ShowTimeBonus();
-  for (const engine::KeyEvent& k : engine::Input::keyEvents())
-    if (k.key == engine::Key::Pause && k.down) PauseKey();
-}
-
 namespace {
 // The pause button is there to press: the battle layout is up and no screen covers it.
 bool PauseAvailable(engine::ui::Button* bt) {
@@ -156,6 +150,26 @@ bool PauseAvailable(engine::ui::Button* bt) {
          !ui->isFading;
 }
 }  // namespace
+
+void HomeManager::OnApplicationFocus(bool focused) {
+  if (!focused && pauseOnFocusLoss) pauseOnNextFrame_ = true;
+}
+
+void HomeManager::OnApplicationPause(bool paused) {
+  if (paused && pauseOnFocusLoss) pauseOnNextFrame_ = true;
+}
+
+void HomeManager::Update() {
+  ShowTimeBonus();
+  if (pauseOnNextFrame_) {
+    pauseOnNextFrame_ = false;
+    // Only a running battle pauses; an open pause screen stays open.
+    if (PauseAvailable(btPasue)) btPasue->Press();
+  }
+  for (const engine::KeyEvent& k : engine::Input::keyEvents())
+    if (k.key == engine::Key::Pause && k.down) PauseKey();
+}
+
 
 void HomeManager::PauseKey() {
   if (PauseAvailable(btPasue)) {

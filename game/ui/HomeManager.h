@@ -17,6 +17,9 @@ class PingPongScale;
 class HomeManager : public engine::Component {
  public:
   static inline engine::Ref<HomeManager> Instance;
+  // The window losing focus or the app going to the background pauses a battle (as the pause
+  // button does). Scripted window runs whose tools move the focus may switch it off.
+  static inline bool pauseOnFocusLoss = true;
 
   engine::ui::Button *btSetting = nullptr, *btMission = nullptr, *btShopSkin = nullptr, *btCountDown = nullptr,
                      *btDevelop = nullptr, *btPlay = nullptr;
@@ -55,6 +58,8 @@ class HomeManager : public engine::Component {
   void OnDisable() override;
   void Update() override;
   void OnDestroy() override;
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationPause(bool paused) override;
 
   void PlayGame();
   void ShowStage(int level);
@@ -93,6 +98,9 @@ class HomeManager : public engine::Component {
 
  private:
   std::map<EventID, int> powerUpsTaken_;
+  // Focus went away: the pause button is pressed at the next frame (the window's event pump
+  // is no place to open screens or ads).
+  bool pauseOnNextFrame_ = false;
   void SetAttention(engine::ui::Button* bt, bool on);
   static void RestartFx(engine::GameObject* fx);
   // A row at its track's cap shows "MAX" instead of a price, neither icon, and takes no taps.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <vector>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "engine/io/SettingsStore.h"
+#include "tests/net/NodeServer.h"
 #include "tests/support/RunGame.h"
 
 namespace {
@@ -168,13 +170,14 @@ TEST(CommandLine, AFileSizeLimitNeitherKillsTheGameNorPassesForASave) {
 }
 
 namespace {
-// Starts the program, lets it run, sends `sig`, and returns the exit status and the seconds
-// it took to stop.
+// Starts the program, lets it run (at least runSeconds, and until `ready` says so, at most 15 s
+// more), sends `sig`, and returns the exit status and the seconds it took to stop.
 struct Stopped {
   int code = -1;
   double seconds = 1e9;
 };
-Stopped RunThenSignal(const std::vector<std::string>& args, double runSeconds, int sig) {
+Stopped RunThenSignal(const std::vector<std::string>& args, double runSeconds, int sig,
+                      const std::function<bool()>& ready = {}) {
   pid_t pid = fork();
   if (pid == 0) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -188,6 +191,7 @@ Stopped RunThenSignal(const std::vector<std::string>& args, double runSeconds, i
   }
   Stopped s;
   usleep(static_cast<useconds_t>(runSeconds * 1e6));
+  for (int i = 0; ready && !ready() && i < 1500; ++i) usleep(10000);
   kill(pid, sig);
   auto t0 = std::chrono::steady_clock::now();
   int status = 0;
@@ -246,5 +250,34 @@ TEST(CommandLine, SigintAndSigtermStopHeadlessAndAutoplayRunsCleanlyWithTheFinal
       ASSERT_TRUE(std::regex_search(record, m, std::regex("\"levelCampaginComplete\":([0-9]+)")));
       EXPECT_GE(std::stoi(m[1]), 1) << record;
     }
+  }
+}
+
+// A run stopped by a signal still tells the telemetry server how long the session lasted.
+TEST(CommandLine, ASignalStopSendsTheClosingGameSessionToTheServer) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int sig;
+  } cases[] = {
+      {"headless, SIGTERM", {"--headless", "--frames", "100000000"}, SIGTERM},
+      {"autoplay, SIGINT", {"--autoplay", "--stages", "1-500"}, SIGINT},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_net::NodeServer server;
+    std::string save = TempDir(std::string("session") + std::to_string(c.sig) + c.args[0]);
+    auto args = c.args;
+    args.insert(args.end(), {"--save-dir", save, "--seed", "5", "--set", "serverAddress=" + server.Url()});
+    Stopped s = RunThenSignal(args, 1.0, c.sig, [&] { return !server.Events("init_session").empty(); });
+    ASSERT_EQ(server.Events("init_session").size(), 1u) << "the run never opened its session";
+    EXPECT_EQ(s.code, 0);
+    // The server reads what the game wrote before its socket closed.
+    for (int i = 0; i < 300 && server.Events("game_session").empty(); ++i) usleep(10000);
+    auto sessions = server.Events("game_session");
+    ASSERT_FALSE(sessions.empty()) << "no closing game_session reached the server";
+    const auto& last = sessions.back()[0];
+    EXPECT_GT(last.value("sessionTime", 0.0), 0.5) << last.dump();
+    EXPECT_EQ(last.value("launchCount", 0), 1) << last.dump();
   }
 }

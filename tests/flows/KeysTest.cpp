@@ -68,3 +68,51 @@ TEST_F(FlowWorld, PPausesTheBattleAndClosingThePauseScreenResumesIt) {
   EXPECT_TRUE(Closed("ui_powerup"));
   EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f) << "back from the offer left the battle paused";
 }
+
+// The window losing focus, or the app going to the background, pauses a running battle as
+// the pause button does; in the lobby it opens nothing, and scripted runs may switch it off.
+TEST_F(FlowWorld, LosingFocusOrGoingToTheBackgroundPausesTheBattle) {
+  BootGame(1);
+  ToHome();
+  ASSERT_FALSE(HasFatalFailure());
+  auto& eng = engine::Engine::Instance();
+  eng.SendApplicationFocus(false);
+  Seconds(0.3f);
+  eng.SendApplicationFocus(true);
+  EXPECT_EQ(UIManager::Instance()->TopUI(), nullptr) << "focus loss in the lobby opened a screen";
+  StartBattle();
+  ASSERT_FALSE(HasFatalFailure());
+  RemoteConfig::CONFIG.maxTimeShowBonus = 1e6f;
+  RemoteConfig::CONFIG.enableInGameInter = false;
+  struct Case {
+    const char* name;
+    bool focusLoss;  // else the app goes to the background
+    bool pauseOnFocusLoss;
+  } cases[] = {{"focus lost", true, true}, {"background", false, true}, {"focus lost, switched off", true, false}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HomeManager::pauseOnFocusLoss = c.pauseOnFocusLoss;
+    if (c.focusLoss) eng.SendApplicationFocus(false);
+    else eng.SendApplicationPause(true);
+    Frames(2);
+    if (c.focusLoss) eng.SendApplicationFocus(true);
+    else eng.SendApplicationPause(false);
+    Frames(1);
+    if (!c.pauseOnFocusLoss) {
+      EXPECT_EQ(Screen("ui_setting"), nullptr);
+      EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);
+      continue;
+    }
+    ASSERT_NE(Screen("ui_setting"), nullptr) << "the battle ran on without its player";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.f);
+    // Losing focus again on the pause screen leaves it open.
+    eng.SendApplicationFocus(false);
+    Seconds(0.5f);
+    eng.SendApplicationFocus(true);
+    EXPECT_NE(Screen("ui_setting"), nullptr);
+    Key(engine::Key::Back);
+    EXPECT_TRUE(Closed("ui_setting"));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);
+  }
+  HomeManager::pauseOnFocusLoss = true;
+}
