@@ -1,4 +1,5 @@
 // turnstrike: the game. Windowed when a display is there, headless otherwise.
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,6 +50,12 @@ int main(int argc, char** argv) {
   cfg.dataDirs = data.roots;
   cfg.soundDir = data.soundDir;
   cfg.saveDir = opt.saveDir.empty() ? DefaultSaveDir() : opt.saveDir;
+  // The screen visit plays a save of its own, never the player's.
+  if (!opt.shots.empty() && opt.saveDir.empty()) {
+    cfg.saveDir = opt.shots + "/save";
+    std::error_code ec;
+    std::filesystem::remove_all(cfg.saveDir, ec);
+  }
   // A save folder given on the command line (tests, the bot) keeps its log beside it.
   cfg.logDir = opt.saveDir.empty() ? DefaultLogDir() : opt.saveDir;
   cfg.cacheDir = DefaultCacheDir();

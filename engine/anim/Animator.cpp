@@ -58,18 +58,21 @@ float Animator::GetClipLength(const std::string& state) const {
 ClipPtr Animator::currentClip() const { return state_ ? state_->clip : nullptr; }
 
 void Animator::Enter(const AnimatorState* s, float time) {
-  // Parts the new clip does not animate go back to their rest pose.
-  auto animated = [&](const std::string& path) {
-    if (!s || !s->clip) return false;
-    for (auto& tr : s->clip->tracks)
-      if (tr.path == path) return true;
-    return false;
-  };
+  // What the new clip does not animate goes back to its rest pose, channel by channel: a
+  // clip that only bobs the body must not keep the tilt the death clip left on it.
   for (auto& [path, b] : bound_) {
-    if (!b.t || !b.life->alive || animated(path)) continue;
-    b.t->localPosition = b.pos;
-    b.t->localRotation = b.rot;
-    b.t->localScale = b.scale;
+    if (!b.t || !b.life->alive) continue;
+    bool pos = false, rot = false, scale = false;
+    if (s && s->clip)
+      for (auto& tr : s->clip->tracks)
+        if (tr.path == path) {
+          pos |= !tr.position.empty();
+          rot |= !tr.rotation.empty();
+          scale |= !tr.scale.empty();
+        }
+    if (!pos) b.t->localPosition = b.pos;
+    if (!rot) b.t->localRotation = b.rot;
+    if (!scale) b.t->localScale = b.scale;
   }
   state_ = s;
   time_ = time;

@@ -1,30 +1,55 @@
 #include "game/ui/Shots.h"
 
 #include <filesystem>
+#include <set>
 #include <fmt/format.h>
 
 #include "engine/io/DateTime.h"
 #include "engine/io/Log.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/audio/SoundController.h"
 #include "game/battle/GamePlayController.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/bot/BattleSense.h"
-#include "game/monsters/MonsterBullet.h"
 #include "game/core/GameData.h"
+#include "game/monsters/MonsterBullet.h"
 #include "game/ui/HomeManager.h"
-#include "game/ui/UIEndgame.h"
 #include "game/ui/UIKey.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UIShopSkin.h"
 
 namespace {
 
+// The player of the run: a returning one, seven stages done, a strong attack, gold for a few
+// more, and the timed gift long due. Written as their save before the game reads it.
+UserData ReturningPlayer() {
+  UserData u;
+  u.isFistOpenApp = false;
+  u.levelCampaginComplete = 7;
+  u.levelAtkDamage = 9;  // a battle long enough for a power-up offer; few hit points to lose one soon
+  u.levelHp = 4;
+  u.gold = 6000;
+  u.lastTimeReceiveRewardBonus = engine::DateTime::Now().AddSeconds(-9 * 3600.0);
+  return u;
+}
+
+engine::GameObject* Shown(const std::string& name) {
+  engine::GameObject* g = engine::GameObject::Find(name);
+  return g && g->activeInHierarchy() ? g : nullptr;
+}
+
+engine::GameObject* In(engine::GameObject* root, const std::string& name) {
+  engine::Transform* t = root ? root->transform()->FindDeep(name) : nullptr;
+  return t ? t->gameObject() : nullptr;
+}
+
+// Everything reaches the game as a player's input: pointer presses and releases at the
+// centres of drawn widgets, the back key, and the bot's gestures in battle.
 struct ShotRun {
   std::string dir;
   engine::render::Window& window;
@@ -48,28 +73,74 @@ struct ShotRun {
       engine::log::Infof("shots: {}", path);
     }
   }
-  void Tap(const std::string& widget) {
-    engine::GameObject* go = engine::GameObject::Find(widget);
-    if (!go) {
-      engine::log::Errorf("shots: no widget {}", widget);
-      ++failures;
-      return;
+  void Missing(const std::string& what) {
+    engine::log::Errorf("shots: {}", what);
+    ++failures;
+  }
+  bool Tap(engine::GameObject* go, const std::string& what) {
+    if (!go || !go->activeInHierarchy()) {
+      Missing("no " + what + " to tap");
+      return false;
     }
     glm::vec2 px = engine::ui::Canvas::CanvasToScreen(engine::ui::WorldFrameOf(go).CanvasRect().center());
     engine::Input::PushPointer({engine::PointerPhase::Down, px, 0});
     Frames(1);
     engine::Input::PushPointer({engine::PointerPhase::Up, px, 0});
     Frames(1);
+    return true;
   }
-  void CloseTop() {
-    if (BaseUI* ui = UIManager::Instance()->TopUI()) ui->Close();
+  bool TapHome(const std::string& name) {
+    HomeManager* home = HomeManager::Instance.get();
+    return Tap(home ? In(home->gameObject(), name) : nullptr, "home/" + name);
+  }
+  void Back() {
+    engine::Input::PushKey({engine::Key::Back, true});
+    Frames(1);
+    engine::Input::PushKey({engine::Key::Back, false});
     Seconds(0.5f);
   }
+  template <class F>
+  bool Until(F&& done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  bool Opens(const char* key, float seconds = 3.f) {
+    if (Until([key] { return Shown(key) != nullptr; }, seconds)) return true;
+    Missing(std::string(key) + " did not open");
+    return false;
+  }
+  // The home screen with nothing over it, taking taps.
+  bool Home(float seconds = 20.f) {
+    bool ok = Until(
+        [] {
+          HomeManager* home = HomeManager::Instance.get();
+          UIManager* ui = UIManager::Instance();
+          return home && home->btPlay && home->btPlay->isActiveAndEnabled() && ui && !ui->TopUI() && !ui->isFading &&
+                 !(ui->shieldUI && ui->shieldUI->activeInHierarchy());
+        },
+        seconds);
+    if (!ok) Missing("the home screen never came back");
+    Seconds(0.5f);
+    return ok;
+  }
 };
+
+// True when the save already holds someone's progress (the run would overwrite it).
+bool SaveInUse() { return engine::SettingsStore::Main().HasString(GameData::DATA_USER_KEY); }
 
 }  // namespace
 
 int RunShots(const std::string& dir, engine::render::Window& window) {
+  if (SaveInUse()) {
+    engine::log::Error("shots: the save folder holds a player's progress; give --shots an empty --save-dir");
+    return 1;
+  }
+  auto& store = engine::SettingsStore::Main();
+  store.SetString(GameData::DATA_USER_KEY, ReturningPlayer().ToJsonText());
+  store.Save();
   std::filesystem::create_directories(dir);
   ShotRun run{dir, window};
   auto& eng = engine::Engine::Instance();
@@ -81,103 +152,121 @@ int RunShots(const std::string& dir, engine::render::Window& window) {
   }
   run.Seconds(1.f);
   run.Shot("splash");
-  for (int i = 0; i < 60 * 10 && !(eng.activeSceneName() == "Game" && HomeManager::Instance); ++i) run.Frames(1);
-  if (!HomeManager::Instance) {
+  if (!run.Until([&] { return eng.activeSceneName() == "Game" && HomeManager::Instance; }, 10.f) || !run.Home()) {
     engine::log::Error("shots: the home screen never appeared");
     return 1;
   }
-  auto* ui = UIManager::Instance();
-  HomeManager* home = HomeManager::Instance.get();
-  run.Seconds(1.5f);
-  // Upgrade rows: gold to spare (gold icons), then none (video badges).
-  GameData::userData.gold = 250000;
-  GameData::userData.levelCampaginComplete = 2;
-  home->UpdateUIGold();
-  home->OnEnable();
+  // The lobby with gold for the upgrades and the gift due; the gift, then a second tap on
+  // its button, which is not ready again yet (a toast says so).
   run.Shot("home_upgrades_gold");
-  GameData::userData.gold = 0;
-  home->UpdateUIGold();
-  run.Shot("home_upgrades_video");
-  // Gift: the last one long ago.
-  GameData::userData.lastTimeReceiveRewardBonus = engine::DateTime::Now().AddSeconds(-9 * 3600.0);
-  home->SetInfoRewardBonus();
-  run.Seconds(0.3f);
-  run.Shot("home_gift_ready");
-  run.Tap("btCountDown");
-  run.Seconds(0.5f);
-  run.Shot("gift_popup");
-  run.CloseTop();
-  GameData::userData.lastTimeReceiveRewardBonus = engine::DateTime::Now().AddSeconds(-3 * 3600.0);
-  home->SetInfoRewardBonus();
-  // Settings, missions, shop tabs.
-  run.Tap("btSetting");
-  run.Seconds(0.5f);
-  run.Shot("settings");
-  run.CloseTop();
-  run.Tap("btMission");
-  run.Seconds(0.5f);
-  run.Shot("missions");
-  run.CloseTop();
-  run.Tap("btShopSkin");
-  run.Seconds(0.5f);
-  run.Shot("shop_skins");
-  for (const char* tab : {"toggleHammer", "toggleSword", "toggleGlove"}) {
-    run.Tap(tab);
-    run.Seconds(0.2f);
-    run.Shot(std::string("shop_") + (tab + 6));
+  if (run.TapHome("btCountDown") && run.Opens(UIKey::GIFT)) {
+    run.Seconds(0.5f);
+    run.Shot("gift_popup");
+    run.Tap(In(Shown(UIKey::GIFT), "btClaim"), "ui_bonusgift/btClaim");
   }
-  run.CloseTop();
-  // Toast and notice.
-  ui->ShowToastMessage("Please check network!");
+  run.Home();
+  run.TapHome("btCountDown");
   run.Seconds(0.4f);
   run.Shot("toast");
-  ui->ShowNotice("Watch a video to unlock this item?", false, PopupNoticeType::YesNo, true, "NOTICE", "YES", "NO");
+  run.Seconds(2.5f);
+  // Settings, missions, shop and its tabs, each closed with the back key.
+  struct Visit {
+    const char* button;
+    const char* key;
+    const char* shot;
+  } visits[] = {{"btSetting", UIKey::SETTING, "settings"},
+                {"btMission", UIKey::MISSION, "missions"},
+                {"btShopSkin", UIKey::SHOP, "shop_skins"}};
+  for (const Visit& v : visits) {
+    run.Home(5.f);
+    if (!run.TapHome(v.button) || !run.Opens(v.key)) continue;
+    run.Seconds(0.5f);
+    run.Shot(v.shot);
+    if (std::string(v.key) == UIKey::SHOP)
+      for (const char* tab : {"toggleHammer", "toggleSword", "toggleGlove"}) {
+        run.Tap(In(Shown(v.key), tab), tab);
+        run.Seconds(0.2f);
+        run.Shot(std::string("shop_") + (tab + 6));
+      }
+    run.Back();
+  }
+  // Gold spent on upgrades until none is affordable: the rows offer videos instead.
+  run.Home(5.f);
+  HomeManager* home = HomeManager::Instance.get();
+  std::set<HomeManager::UpgradeRow*> refused;  // a gold price above the balance ("Not enough GOLD")
+  for (int taps = 0; taps < 80 && home; ++taps) {
+    HomeManager::UpgradeRow* next = nullptr;
+    for (auto* row : {&home->rowAtk, &home->rowSpeed, &home->rowCrit, &home->rowHp})
+      if (!refused.count(row) && row->bt && row->objGold && row->objGold->activeInHierarchy() && row->bt->IsInteractable())
+        next = row;
+    if (!next) break;
+    const double gold = GameData::userData.gold;
+    run.Tap(next->bt->gameObject(), "an upgrade row");
+    run.Seconds(0.3f);
+    if (GameData::userData.gold >= gold) refused.insert(next);
+  }
+  run.Seconds(2.5f);  // the last toast goes
   run.Seconds(0.5f);
-  run.Shot("notice");
-  run.Tap("btnNo");
-  run.Seconds(0.5f);
-  // Weapon choice at a stage with shooters, then the bot fights until a telegraph and a
-  // projectile are both on screen.
-  GameData::userData.levelCampaginComplete = 7;
-  GameData::userData.levelAtkDamage = GameData::userData.levelHp = 9;
-  home->OnEnable();
-  run.Tap("btPlay");
-  run.Seconds(0.5f);
-  run.Shot("weapon_choice");
-  run.Tap("btNothanks");
+  run.Shot("home_upgrades_video");
+
+  // A battle won by the bot, pictured when a telegraph and a projectile are both on screen,
+  // at the power-up offer, with the taken power-up's sign, and at the end screen.
   AutoplayBot bot;
-  bot.policy.takePowerUps = false;
+  bot.policy.buyUpgrades = bot.policy.claimRewards = false;
+  bot.policy.weapon = -1;  // "no thanks": a random weapon
   BattleSense sense;
-  bool caught = false;
-  for (int i = 0; i < 60 * 90 && !caught; ++i) {
+  bool tookBattle = false, tookOffer = false, tookPowerUp = false;
+  run.TapHome("btPlay");
+  if (run.Opens(UIKey::PREPARE_BATTLE)) {
+    run.Seconds(0.5f);
+    run.Shot("weapon_choice");
+  }
+  for (int i = 0; i < 60 * 240 && !Shown(UIKey::ENDGAME); ++i) {
+    if (!tookOffer && Shown(UIKey::POWERUP)) {
+      run.Seconds(0.5f);
+      run.Shot("powerup_offer");
+      tookOffer = true;
+    }
+    if (!tookPowerUp && home && home->txtPowerUps && home->txtPowerUps->gameObject()->activeInHierarchy() &&
+        !home->txtPowerUps->text.empty() && !UIManager::Instance()->TopUI()) {
+      run.Seconds(0.5f);
+      run.Shot("battle_powerup");
+      tookPowerUp = true;
+    }
+    if (!tookBattle && GamePlayController::_state == GameState::PLAYING && sense.Read() && sense.areaCount() > 0 &&
+        !eng.FindObjectsOfType<MonsterBullet>().empty()) {
+      run.Shot("battle");
+      tookBattle = true;
+    }
     bot.Frame();
     run.Frames(1);
-    caught = sense.Read() && sense.areaCount() > 0 && !eng.FindObjectsOfType<MonsterBullet>().empty();
   }
-  if (!caught) engine::log::Warn("shots: no telegraph with a projectile in flight; the battle picture is plain");
-  engine::Input::Reset();
-  run.Shot("battle");
-  home->ShowInGamePowerUP();
-  run.Seconds(0.5f);
-  run.Shot("powerup_offer");
-  run.Tap("btNo");
-  run.Seconds(0.5f);
-  ui->LoadUI(UIKey::REVIVE, false);
-  run.Seconds(0.5f);
-  run.Shot("revive");
-  if (auto* r = ui->TopUI()) {
-    // Shown only for the picture: drop it without answering the battle.
-    engine::GameObject::Destroy(r->gameObject());
+  if (!tookBattle) engine::log::Warn("shots: no telegraph with a projectile in flight came");
+  if (!tookOffer) engine::log::Warn("shots: no power-up offer came in the battle");
+  if (!tookPowerUp) engine::log::Warn("shots: no power-up was taken in the battle");
+  if (run.Opens(UIKey::ENDGAME, 1.f)) {
+    run.Seconds(1.7f);
+    run.Shot("end_win");
   }
-  run.Frames(2);
-  for (bool win : {true, false}) {
-    auto* end = ui->LoadUI<UIEndgame>(UIKey::ENDGAME, false);
-    if (end) end->SetGoldBonus(win, GameData::GetGoldBonusStage());
-    run.Seconds(win ? 1.7f : 0.8f);
-    run.Shot(win ? "end_win" : "end_loss");
-    if (end) engine::GameObject::Destroy(end->gameObject());
-    run.Frames(2);
+  // The next battle lost on purpose: the revive offer declined, then the end screen.
+  bot.policy.fight = false;
+  bot.policy.takeRevive = false;
+  bot.policy.takePowerUps = false;
+  bool tookRevive = false;
+  for (int i = 0; i < 60 * 300; ++i) {
+    if (!tookRevive && Shown(UIKey::REVIVE)) {
+      run.Seconds(0.5f);
+      run.Shot("revive");
+      tookRevive = true;
+    }
+    if (tookRevive && Shown(UIKey::ENDGAME)) break;
+    bot.Frame();
+    run.Frames(1);
   }
-  engine::Time::timeScale = 1.f;
+  if (!tookRevive) run.Missing("the revive offer never came");
+  if (run.Opens(UIKey::ENDGAME, 1.f)) {
+    run.Seconds(0.8f);
+    run.Shot("end_loss");
+  }
   return run.failures == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The --shots run: a fixed scripted visit of every screen, headless, one PNG per screen.
+// The --shots run: a player visits every screen (taps, the back key, the bot in battle),
+// headless, one PNG per screen.
 #include <string>
 
 namespace engine::render {

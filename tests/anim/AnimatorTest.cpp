@@ -114,6 +114,23 @@ TEST_F(AnimatorTest, ClipsMovePartsAndRestoreThoseTheNextClipLeavesAlone) {
   EXPECT_NEAR(hand->transform()->localPosition.y, -1.f, 1e-6f) << "untouched channels stay";
 }
 
+TEST_F(AnimatorTest, AChannelTheNextClipLeavesAloneGoesBackToRestOnAPartItStillMoves) {
+  // A fall tilts the arm; the idle clip only moves it up and down: the tilt must not stay.
+  auto fall = AnimationClip::FromJson(ClipJson("Fall", 0.5f, false, Json::array(),
+                                               Json::array({{{"path", "Arm"}, {"rotation", {{0, {0, 0, 0}}, {0.5, {-90, 0, 0}}}}}})));
+  auto c = std::make_shared<AnimatorController>(*controller);
+  c->states.push_back({"Fall", fall, "", 1.f});
+  c->triggers["fall"] = "Fall";
+  anim->SetController(c);
+  anim->SetTrigger("fall");
+  Frames(20);
+  EXPECT_NEAR(glm::degrees(glm::angle(arm->transform()->localRotation)), 90.f, 0.1f);
+  anim->SetTrigger("idle");
+  Frames(8);
+  EXPECT_NEAR(glm::angle(arm->transform()->localRotation), 0.f, 1e-3f) << "the arm kept the fall's tilt";
+  EXPECT_NEAR(arm->transform()->localPosition.y, 0.5f, 1e-4f) << "idle still moves it";
+}
+
 TEST_F(AnimatorTest, OverrideSetSwapsClipsKeepingTriggers) {
   AnimatorOverrideController o;
   o.baseController = controller;

@@ -76,7 +76,7 @@ TEST(Gles, HomeAndBattleLookTheSameOnOpenGlEsAndDesktopGl) {
   for (const std::string* out : {&coreOut, &esOut})
     EXPECT_EQ(out->find("GL error"), std::string::npos) << *out;
 
-  for (const char* shot : {"02_home_upgrades_gold.png", "15_battle.png"}) {
+  for (const char* shot : {"02_home_upgrades_gold.png", "13_battle.png"}) {
     SCOPED_TRACE(shot);
     Difference d = Compare(base + "/core/" + shot, base + "/es3/" + shot);
     ASSERT_TRUE(d.sameSize) << "both pictures exist and have one size";

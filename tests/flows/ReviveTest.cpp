@@ -25,8 +25,13 @@ TEST_F(FlowWorld, ARevivedHeroStandsUpAtOnceUnderTheBattleCamera) {
   ASSERT_FALSE(AdShowing());
   Frames(3);
   ASSERT_FALSE(hero->isDead) << "no revive";
-  // Standing, in the idle pose, without a tap.
+  // Standing, in the idle pose, without a tap: the body upright again, not tilted back as the
+  // fall left it.
   EXPECT_NE(hero->animator->currentStateName(), "Die");
+  engine::Transform* body = hero->animator->transform()->Find("Body");
+  ASSERT_NE(body, nullptr);
+  EXPECT_GT(glm::dot(body->rotation() * glm::vec3(0.f, 1.f, 0.f), glm::vec3(0.f, 1.f, 0.f)), 0.98f)
+      << "the revived hero still lies on his back";
   EXPECT_EQ(hero->heroStateController->currentState.get(), hero->heroStateController->idleState.get())
       << "the machine stayed in the dead state";
   EXPECT_TRUE(Shown(hero->objImmortal.get())) << "the immunity is not shown";
