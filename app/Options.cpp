@@ -73,6 +73,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       ->check(CLI::Range(0, 100000000));
   app.add_flag("--window", o.window, "With --autoplay: play in the game window (needs a display)");
   app.add_option("--shots", o.shots, "Write one PNG per screen of a scripted run into DIR and exit")->check(NotEmpty);
+  app.add_option("--shots-until", o.shotsUntil, "With --shots: stop after the picture NAME (e.g. battle)")->check(NotEmpty);
   app.add_option("--gl", o.gl, "GL context: core (OpenGL 3.3) or es3 (OpenGL ES 3.0, as on a phone)")
       ->check(CLI::IsMember({"core", "es3"}));
   app.add_flag("--fullscreen", o.fullscreen, "Play fullscreen (remembered; F11 toggles)");
@@ -129,6 +130,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       fprintf(stderr, "%s %s: %s\n", name, path.c_str(), why.c_str());
       return 2;
     }
+  }
+  if (!o.shotsUntil.empty() && o.shots.empty()) {
+    fprintf(stderr, "--shots-until goes with --shots\n");
+    return 2;
   }
   if (!o.shots.empty())
     if (auto why = UnwritableFolder(o.shots); !why.empty()) {

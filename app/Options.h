@@ -27,6 +27,7 @@ struct Options {
   int traceBits = 0;  // --trace-bits: the world's exact bits every N frames of an --autoplay run
   int dumpBits = -1;  // --dump-bits: every object's bits at this frame
   std::string shots;
+  std::string shotsUntil;  // --shots-until NAME: the visit stops after that picture
   std::string gl = "core";  // core (desktop OpenGL 3.3) or es3 (OpenGL ES 3.0)
   bool fullscreen = false;                // --fullscreen
   std::optional<std::string> windowSize;  // --window-size WxH

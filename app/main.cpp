@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
       rc = RunAutoplay(ao);
       if (!opt.screenshot.empty() && !window.Screenshot(opt.screenshot)) rc = 1;
     } else {
-      rc = RunShots(opt.shots, window);
+      rc = RunShots(opt.shots, window, opt.shotsUntil);
     }
     engine::log::Infof("after {:.1f} s of game time: world digest {}", engine::Time::time, WorldDigest());
     Shutdown();

@@ -50,9 +50,13 @@ engine::GameObject* In(engine::GameObject* root, const std::string& name) {
 
 // Everything reaches the game as a player's input: pointer presses and releases at the
 // centres of drawn widgets, the back key, and the bot's gestures in battle.
+// Thrown by the picture named in --shots-until: the rest of the visit is skipped.
+struct VisitEnds {};
+
 struct ShotRun {
   std::string dir;
   engine::render::Window& window;
+  std::string until;
   int index = 0;
   int failures = 0;
 
@@ -72,6 +76,7 @@ struct ShotRun {
     } else {
       engine::log::Infof("shots: {}", path);
     }
+    if (name == until) throw VisitEnds{};
   }
   void Missing(const std::string& what) {
     engine::log::Errorf("shots: {}", what);
@@ -133,7 +138,11 @@ bool SaveInUse() { return engine::SettingsStore::Main().HasString(GameData::DATA
 
 }  // namespace
 
-int RunShots(const std::string& dir, engine::render::Window& window) {
+namespace {
+int Visit(ShotRun& run);
+}
+
+int RunShots(const std::string& dir, engine::render::Window& window, const std::string& until) {
   if (SaveInUse()) {
     engine::log::Error("shots: the save folder holds a player's progress; give --shots an empty --save-dir");
     return 1;
@@ -142,7 +151,16 @@ int RunShots(const std::string& dir, engine::render::Window& window) {
   store.SetString(GameData::DATA_USER_KEY, ReturningPlayer().ToJsonText());
   store.Save();
   std::filesystem::create_directories(dir);
-  ShotRun run{dir, window};
+  ShotRun run{dir, window, until};
+  try {
+    return Visit(run);
+  } catch (const VisitEnds&) {
+    return run.failures == 0 ? 0 : 1;
+  }
+}
+
+namespace {
+int Visit(ShotRun& run) {
   auto& eng = engine::Engine::Instance();
   // Battle code expects the sound manager of the splash scene.
   if (!SoundController::Instance()) {
@@ -270,3 +288,4 @@ int RunShots(const std::string& dir, engine::render::Window& window) {
   }
   return run.failures == 0 ? 0 : 1;
 }
+}  // namespace

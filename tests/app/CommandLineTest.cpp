@@ -48,6 +48,7 @@ TEST(CommandLine, BadOptionsExitWithTwoAndSayWhy) {
       {"--frames 99999999999999999999", "--frames"},
       {"--save-dir ''", "--save-dir"},
       {"--shots /proc/no/shots", "--shots /proc/no/shots: cannot create"},
+      {"--shots-until battle", "--shots-until goes with --shots"},
       {"--autoplay --report /nonexistent/folder/r.json", "--report /nonexistent/folder/r.json: the folder"},
       {"--screenshot /nonexistent/folder/s.png", "--screenshot"},
       {"--autoplay --stages 1-99999999999", "--stages"},
@@ -251,6 +252,27 @@ TEST(CommandLine, SigintAndSigtermStopHeadlessAndAutoplayRunsCleanlyWithTheFinal
       EXPECT_GE(std::stoi(m[1]), 1) << record;
     }
   }
+}
+
+// The screen visit plays a save of its own: pointed at a folder holding someone's progress it
+// refuses, and the progress stays as it was.
+TEST(CommandLine, TheScreenVisitLeavesAPlayersSaveAlone) {
+  std::string save = TempDir("shots_save"), shots = TempDir("shots_out");
+  ASSERT_EQ(Turnstrike("--headless --frames 200 --seed 3 --save-dir " + save).code, 0);
+  engine::SettingsStore before;
+  ASSERT_TRUE(before.Open(save + "/settings.db"));
+  const std::string record = before.GetString("data_user_key", "");
+  before.Close();
+  ASSERT_FALSE(record.empty());
+  Result r = Turnstrike("--save-dir " + save + " --shots " + shots);
+  EXPECT_EQ(r.code, 1) << r.out;
+  engine::SettingsStore after;
+  ASSERT_TRUE(after.Open(save + "/settings.db"));
+  EXPECT_EQ(after.GetString("data_user_key", ""), record);
+  const std::string log = ReadFile(save + "/turnstrike.log");
+  EXPECT_NE(log.find("give --shots an empty --save-dir"), std::string::npos) << log.substr(0, 2000);
+  std::filesystem::remove_all(save);
+  std::filesystem::remove_all(shots);
 }
 
 // A run stopped by a signal still tells the telemetry server how long the session lasted.

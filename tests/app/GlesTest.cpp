@@ -18,7 +18,7 @@ std::string RunShots(const std::string& api, const std::string& dir, int& code) 
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + TURNSTRIKE_BIN + " --gl " + api +
-                    " --seed 7 --save-dir " + dir + " --shots " + dir + " 2>&1";
+                    " --seed 7 --save-dir " + dir + " --shots " + dir + " --shots-until battle 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   if (!p) return out;
@@ -76,12 +76,15 @@ TEST(Gles, HomeAndBattleLookTheSameOnOpenGlEsAndDesktopGl) {
   for (const std::string* out : {&coreOut, &esOut})
     EXPECT_EQ(out->find("GL error"), std::string::npos) << *out;
 
-  for (const char* shot : {"02_home_upgrades_gold.png", "13_battle.png"}) {
+  // The battle is caught in a blow: two runs of one build already differ in a few of its hit
+  // sparks (about 0.2 % of the pixels); a context that draws differently moves far more.
+  const std::pair<const char*, double> shots[] = {{"02_home_upgrades_gold.png", 0.002}, {"13_battle.png", 0.005}};
+  for (auto [shot, share] : shots) {
     SCOPED_TRACE(shot);
     Difference d = Compare(base + "/core/" + shot, base + "/es3/" + shot);
     ASSERT_TRUE(d.sameSize) << "both pictures exist and have one size";
     EXPECT_LT(d.meanAbs, 1.0) << "mean difference per channel";
-    EXPECT_LT(d.shareOff, 0.002) << "share of pixels clearly apart";
+    EXPECT_LT(d.shareOff, share) << "share of pixels clearly apart";
     std::printf("%s: mean difference %.3f per channel, %.4f%% of pixels more than 32 apart\n", shot, d.meanAbs,
                 100.0 * d.shareOff);
   }
