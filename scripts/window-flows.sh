@@ -23,8 +23,10 @@ XVFB=$!
 trap 'kill $XVFB 2>/dev/null' EXIT
 sleep 1
 x() { DISPLAY=$DISP xdotool "$@"; }
-# Screenshots (import) take the X input focus for a moment; the window gets it back before
-# each event, or its first click after a shot would only give it focus.
+# The window is given the X input focus before each event (no window manager runs here). A
+# battle pauses when the window loses focus; `import -window` and xdotool's events do not take
+# it (checked), so this script plays with that on. A tool that does take the focus would pause
+# the battle: start the game with --keep-playing-unfocused then.
 focus() { x windowfocus "$WIN" 2>/dev/null; }
 tap() { focus; x mousemove --window "$WIN" "$1" "$2" click 1; sleep 0.3; }
 press() { focus; x mousemove --window "$WIN" "$1" "$2" mousedown 1; }
