@@ -12,13 +12,15 @@ set(ts_fuzz_engine_libs -lspdlog -lfmt -lsqlite3 -lcrypto -lpthread)
 
 set(TS_FUZZ_packet_SOURCES
   ${src}/tools/fuzz/PacketFuzzer.cpp ${src}/engine/net/SocketIoPacket.cpp ${src}/engine/net/ArgsEncoder.cpp
-  ${src}/game/telemetry/JsonFields.cpp ${src}/game/telemetry/UserInfo.cpp ${src}/game/telemetry/ServerMessages.cpp)
+  ${src}/game/telemetry/JsonFields.cpp ${src}/game/telemetry/UserInfo.cpp ${src}/engine/io/FieldCodec.cpp
+  ${src}/engine/io/DateTime.cpp)
 set(TS_FUZZ_packet_LIBS -lfmt)
 # A replay file from anywhere; what is accepted must encode back to the same frames.
 set(TS_FUZZ_replay_SOURCES ${src}/tools/fuzz/ReplayFuzzer.cpp ${src}/engine/replay/ReplayFile.cpp)
 set(TS_FUZZ_replay_LIBS -lfmt)
 # The player's record as stored under "data_user_key".
-set(TS_FUZZ_record_SOURCES ${src}/tools/fuzz/RecordFuzzer.cpp ${src}/game/core/UserData.cpp ${src}/engine/io/DateTime.cpp)
+set(TS_FUZZ_record_SOURCES ${src}/tools/fuzz/RecordFuzzer.cpp ${src}/game/core/UserData.cpp ${src}/engine/io/DateTime.cpp
+  ${src}/engine/io/FieldCodec.cpp)
 set(TS_FUZZ_record_LIBS -lfmt)
 # Catalogue records, hand-made stages, enemy groups and stage templates.
 set(TS_FUZZ_data_SOURCES
@@ -31,7 +33,7 @@ set(TS_FUZZ_prefab_SOURCES ${src}/tools/fuzz/PrefabFuzzer.cpp ${ts_fuzz_engine})
 set(TS_FUZZ_prefab_LIBS ${ts_fuzz_engine_libs})
 # The remote-configuration body and the stored telemetry session record.
 set(TS_FUZZ_remoteconfig_SOURCES
-  ${src}/tools/fuzz/RemoteConfigFuzzer.cpp ${src}/game/services/RemoteConfig.cpp ${src}/game/services/RemotePref.cpp
+  ${src}/tools/fuzz/RemoteConfigFuzzer.cpp ${src}/game/services/RemoteConfig.cpp
   ${src}/game/telemetry/UserInfo.cpp ${src}/game/telemetry/JsonFields.cpp ${src}/game/core/EncryptUtils.cpp
   ${ts_fuzz_engine})
 set(TS_FUZZ_remoteconfig_LIBS ${ts_fuzz_engine_libs})
