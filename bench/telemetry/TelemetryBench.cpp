@@ -58,7 +58,7 @@ std::vector<double> OurClient(const std::string& url, int count, int rounds) {
       com::vantor::sdk::message::StringMap map;
       map["a"] = std::to_string(i);
       map["event"] = "bench";
-      client.Emit("log", {map.ToJson()});
+      client.Emit("log", {engine::FieldToJson(map)});
     }
     int64_t after = stats();
     double secs = std::chrono::duration<double>(Clock::now() - t0).count();

@@ -20,8 +20,15 @@ class RemotePref : public Core::Pref::BasePref<RemotePref> {
   std::optional<com::vantor::sdk::message::UserInfo> UserInfo;
   int32_t RemoteConfigId = 0;
 
-  engine::Json ToJson() const;
-  void FromJson(const engine::Json& j);
+  template <class Self, class V>
+  static void Fields(Self& p, V& v) {
+    v("AccessToken", p.AccessToken);
+    v("LaunchCount", p.LaunchCount);
+    v("UserInfo", p.UserInfo);
+    v("RemoteConfigId", p.RemoteConfigId);
+  }
+  engine::Json ToJson() const { return com::vantor::sdk::message::fields::Write(*this); }
+  void FromJson(const engine::Json& j) { com::vantor::sdk::message::fields::Read(j, *this); }
 };
 
 }  // namespace Vantor

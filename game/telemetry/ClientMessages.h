@@ -6,7 +6,7 @@
 
 namespace com::vantor::sdk::message {
 
-class CSInitSession {
+class CSInitSession : public fields::Message<CSInitSession> {
  public:
   static constexpr Vantor::EventIO eventIO{Events::INIT_SESSION};
   OptString accessToken;
@@ -22,53 +22,82 @@ class CSInitSession {
 
   // Fills timeZone and packageName from the device and the application.
   CSInitSession();
-  Json ToJson() const;
-  void FromJson(const Json& j);
+  template <class Self, class V>
+  static void Fields(Self& m, V& v) {
+    v("accessToken", m.accessToken);
+    v("platform", m.platform);
+    v("version", m.version);
+    v("timeZone", m.timeZone);
+    v("advertId", m.advertId);
+    v("remoteConfigId", m.remoteConfigId);
+    v("launchCount", m.launchCount);
+    v("packageName", m.packageName);
+    v("appId", m.appId);
+    v("properties", m.properties);
+  }
 };
 
-class CSGameSession {
+class CSGameSession : public fields::Message<CSGameSession> {
  public:
   static constexpr Vantor::EventIO eventIO{Events::GAME_SESSION};
   float sessionTime = 0.f;
   int32_t launchCount = 0;
   OptString sessionId;
   OptArray<int32_t> actions;
-  Json ToJson() const;
-  void FromJson(const Json& j);
+  template <class Self, class V>
+  static void Fields(Self& m, V& v) {
+    v("sessionTime", m.sessionTime);
+    v("launchCount", m.launchCount);
+    v("sessionId", m.sessionId);
+    v("actions", m.actions);
+  }
 };
 
-class CSUpdateProperty {
+class CSUpdateProperty : public fields::Message<CSUpdateProperty> {
  public:
   static constexpr Vantor::EventIO eventIO{Events::UPDATE_PROPERTY};
   std::optional<StringMap> keyValues = StringMap{};
   OptArray<std::string> properties;
-  Json ToJson() const;
-  void FromJson(const Json& j);
+  template <class Self, class V>
+  static void Fields(Self& m, V& v) {
+    v("keyValues", m.keyValues);
+    v("properties", m.properties);
+  }
 };
 
-class CSLeaderBoard {
+class CSLeaderBoard : public fields::Message<CSLeaderBoard> {
  public:
   static constexpr Vantor::EventIO eventIO{Events::LEADER_BOARD};
   int32_t leaderBoardId = 0;
   int32_t from = 0;
   int32_t to = 0;
   OptArray<std::string> properties;
-  Json ToJson() const;
-  void FromJson(const Json& j);
+  template <class Self, class V>
+  static void Fields(Self& m, V& v) {
+    v("leaderBoardId", m.leaderBoardId);
+    v("from", m.from);
+    v("to", m.to);
+    v("properties", m.properties);
+  }
 };
 
-class CSMyRank {
+class CSMyRank : public fields::Message<CSMyRank> {
  public:
   static constexpr Vantor::EventIO eventIO{Events::MY_RANK};
   int32_t leaderBoardId = 0;
   int32_t above = 0;
   int32_t below = 0;
   OptArray<std::string> properties;
-  Json ToJson() const;
-  void FromJson(const Json& j);
+  template <class Self, class V>
+  static void Fields(Self& m, V& v) {
+    v("leaderBoardId", m.leaderBoardId);
+    v("above", m.above);
+    v("below", m.below);
+    v("properties", m.properties);
+  }
 };
 
-class CSRangeBoard {
+class CSRangeBoard : public fields::Message<CSRangeBoard> {
  public:
   static constexpr Vantor::EventIO eventIO{Events::RANGE_BOARD};
   int32_t leaderBoardId = 0;
@@ -79,26 +108,41 @@ class CSRangeBoard {
   int32_t offset = 0;
   int32_t count = 0;
   OptArray<std::string> properties;
-  Json ToJson() const;
-  void FromJson(const Json& j);
+  template <class Self, class V>
+  static void Fields(Self& m, V& v) {
+    v("leaderBoardId", m.leaderBoardId);
+    v("startScore", m.startScore);
+    v("startScoreInclusive", m.startScoreInclusive);
+    v("endScore", m.endScore);
+    v("endScoreInclusive", m.endScoreInclusive);
+    v("offset", m.offset);
+    v("count", m.count);
+    v("properties", m.properties);
+  }
 };
 
-class CSFetchRank {
+class CSFetchRank : public fields::Message<CSFetchRank> {
  public:
   static constexpr Vantor::EventIO eventIO{Events::FETCH_RANK};
   int32_t leaderBoardId = 0;
   OptString userId;
-  Json ToJson() const;
-  void FromJson(const Json& j);
+  template <class Self, class V>
+  static void Fields(Self& m, V& v) {
+    v("leaderBoardId", m.leaderBoardId);
+    v("userId", m.userId);
+  }
 };
 
-class CSUserInfo {
+class CSUserInfo : public fields::Message<CSUserInfo> {
  public:
   static constexpr Vantor::EventIO eventIO{Events::USER_INFO};
   OptString userId;
   OptArray<std::string> properties;
-  Json ToJson() const;
-  void FromJson(const Json& j);
+  template <class Self, class V>
+  static void Fields(Self& m, V& v) {
+    v("userId", m.userId);
+    v("properties", m.properties);
+  }
 };
 
 }  // namespace com::vantor::sdk::message

@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/io/FieldCodec.h"
 #include "engine/io/Json.h"
 #include "engine/io/Log.h"
 #include "engine/net/QueryParams.h"
@@ -132,7 +133,8 @@ class SocketConnection : public engine::Component, public IEventReceiver {
   template <class T>
   static engine::Json ToJsonValue(const T& obj) {
     if constexpr (requires { obj.ToJson(); }) return obj.ToJson();
-    else return engine::Json(obj);
+    else if constexpr (std::is_same_v<T, engine::Json>) return obj;
+    else return engine::FieldToJson(obj);
   }
 
  private:

@@ -62,21 +62,4 @@ std::string UserInfo::GetProperty(const std::string& key, const std::string& def
   return it == properties->end() ? def : it->second;
 }
 
-Json UserInfo::ToJson() const {
-  Json j = Json::object();
-  j["id"] = fields::Put(id);
-  j["rank"] = rank;
-  j["country"] = fields::Put(country);
-  j["properties"] = fields::Put(properties);
-  return j;
-}
-
-void UserInfo::FromJson(const Json& j) {
-  fields::RequireObject(j, "UserInfo");
-  fields::Read(j, "id", id);
-  fields::Read(j, "rank", rank);
-  fields::Read(j, "country", country);
-  fields::Read(j, "properties", properties);
-}
-
 }  // namespace com::vantor::sdk::message

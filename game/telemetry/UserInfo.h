@@ -4,7 +4,7 @@
 
 namespace com::vantor::sdk::message {
 
-class UserInfo {
+class UserInfo : public fields::Message<UserInfo> {
  public:
   OptString id;
   int32_t rank = 0;
@@ -19,8 +19,13 @@ class UserInfo {
   bool GetBooleanProperty(const std::string& key, bool def) const;  // true/false, any case
   std::string GetProperty(const std::string& key, const std::string& def) const;
 
-  Json ToJson() const;
-  void FromJson(const Json& j);
+  template <class Self, class V>
+  static void Fields(Self& m, V& v) {
+    v("id", m.id);
+    v("rank", m.rank);
+    v("country", m.country);
+    v("properties", m.properties);
+  }
 };
 
 }  // namespace com::vantor::sdk::message

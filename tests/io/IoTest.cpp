@@ -5,7 +5,6 @@
 
 #include "engine/io/Crypto.h"
 #include "engine/io/DateTime.h"
-#include "engine/io/JsonRead.h"
 #include "engine/io/Random.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Text.h"
@@ -183,16 +182,4 @@ TEST(Text, NumbersMustFillTheTextAndBeFinite) {
   EXPECT_EQ(ParseNumber<double>("-1e3"), -1000.0);
   for (const char* bad : {"", "+", "nan", "inf", "-inf", "1.5x", " 1", "1e999", "+-1", "0x1p3"})
     EXPECT_EQ(ParseNumber<float>(bad), std::nullopt) << '"' << bad << '"';
-}
-
-TEST(JsonRead, MissingKeepsNullEmptiesPresentIsRead) {
-  const Json j = Json::parse(R"({"none": null, "list": [1, 2]})");
-  std::vector<int> out{7};
-  EXPECT_EQ(MemberToRead(j, "absent", out), nullptr);
-  EXPECT_EQ(out, std::vector<int>{7});
-  EXPECT_EQ(MemberToRead(j, "none", out), nullptr);
-  EXPECT_TRUE(out.empty());
-  const Json* list = MemberToRead(j, "list", out);
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(*list, Json::array({1, 2}));
 }

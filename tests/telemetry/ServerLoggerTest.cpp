@@ -207,7 +207,7 @@ TEST_F(TelemetryTest, AnswersReachListenersAndBadOnesAreLoggedAndDropped) {
   server.Command({{"cmd", "push"}, {"event", "rank_notify"}, {"data", {{"rankBelowFrom", 1}, {"leaderBoardId", 2}}}});
   ASSERT_TRUE(WaitUntil([&] { return Logged("ReceiveRankNotify: "); }));
   EXPECT_EQ(boards.size(), 1u);
-  EXPECT_TRUE(Logged("Socket event leader_board: member userInfos is not an array"));
+  EXPECT_TRUE(Logged("Socket event leader_board: member userInfos must be an array"));
 
   logger->FetchRank(2, std::string("u9"));  // answered with update_rank
   ASSERT_TRUE(WaitUntil([&] { return Logged("Socket event update_rank: listener fault"); }));
