@@ -78,60 +78,51 @@ GameObject* Build(const Json& node, Transform* parent, GameObject* root, const s
 
 // --- Fields -------------------------------------------------------------------------------
 
-const Json* Fields::Get(const std::string& key) const {
-  auto it = json_.find(key);
-  if (it == json_.end() || it->is_null()) return nullptr;
-  return &*it;
+Fields::Fields(const Json& json, GameObject* root, std::string where)
+    : json_(json),
+      root_(root),
+      where_(std::move(where)),
+      reader_(json, where_, [](const FieldProblem& p) {
+        throw PrefabError(p.file + (p.field.empty() ? "" : "." + p.field) + ": " + p.why);
+      }) {
+  reader_.NullIsMissing();
 }
 
 void Fields::Fail(const std::string& key, const std::string& why) const {
   throw PrefabError(where_ + "." + key + ": " + why);
 }
 
-float Fields::Float(const std::string& key, float def) const {
-  const Json* j = Get(key);
-  if (!j) return def;
-  if (!j->is_number()) Fail(key, "expected a number");
-  return j->get<float>();
+namespace {
+// The member read into a copy of `def`; the default stays when it is missing.
+template <class T>
+T ReadOr(FieldReader& r, const std::string& key, T def) {
+  r(key, def);
+  return def;
 }
-int Fields::Int(const std::string& key, int def) const {
-  const Json* j = Get(key);
-  if (!j) return def;
-  if (!j->is_number()) Fail(key, "expected an integer");
-  return j->get<int>();
-}
-bool Fields::Bool(const std::string& key, bool def) const {
-  const Json* j = Get(key);
-  if (!j) return def;
-  if (!j->is_boolean()) Fail(key, "expected true or false");
-  return j->get<bool>();
-}
-std::string Fields::String(const std::string& key, const std::string& def) const {
-  const Json* j = Get(key);
-  if (!j) return def;
-  if (!j->is_string()) Fail(key, "expected a string");
-  return j->get<std::string>();
-}
+}  // namespace
+
+float Fields::Float(const std::string& key, float def) const { return ReadOr(reader_, key, def); }
+int Fields::Int(const std::string& key, int def) const { return ReadOr(reader_, key, def); }
+bool Fields::Bool(const std::string& key, bool def) const { return ReadOr(reader_, key, def); }
+std::string Fields::String(const std::string& key, const std::string& def) const { return ReadOr(reader_, key, def); }
 glm::vec2 Fields::Vec2(const std::string& key, glm::vec2 def) const {
-  const Json* j = Get(key);
-  if (!j) return def;
-  if (!j->is_array() || j->size() < 2) Fail(key, "expected [x, y]");
-  return {(*j)[0].get<float>(), (*j)[1].get<float>()};
+  std::vector<float> v;
+  if (!reader_(key, v)) return def;
+  if (v.size() < 2) Fail(key, "must be [x, y]");
+  return {v[0], v[1]};
 }
 glm::vec3 Fields::Vec3(const std::string& key, glm::vec3 def) const {
-  const Json* j = Get(key);
-  if (!j) return def;
-  if (j->is_number()) return glm::vec3(j->get<float>());
-  if (!j->is_array() || j->size() < 3) Fail(key, "expected [x, y, z]");
-  return {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
+  const Json* j = reader_.Find(key);
+  if (j && j->is_number()) return glm::vec3(j->get<float>());  // one number: the same on every axis
+  return ReadOr(reader_, key, def);
 }
 glm::vec4 Fields::Color(const std::string& key, glm::vec4 def) const {
-  const Json* j = Get(key);
+  const Json* j = reader_.Find(key);
   if (!j) return def;
   if (j->is_string()) {
     std::string s = j->get<std::string>();
-    if (s.size() != 7 && s.size() != 9) Fail(key, "expected \"#rrggbb\" or \"#rrggbbaa\"");
-    if (s[0] != '#') Fail(key, "expected \"#rrggbb\"");
+    if (s.size() != 7 && s.size() != 9) Fail(key, "must be \"#rrggbb\" or \"#rrggbbaa\"");
+    if (s[0] != '#') Fail(key, "must be \"#rrggbb\"");
     // Exactly two hex digits each: "#1g2233" or "#-12233" must not pass as some other colour.
     auto hex = [&](size_t i) {
       unsigned v = 0;
@@ -141,32 +132,17 @@ glm::vec4 Fields::Color(const std::string& key, glm::vec4 def) const {
     };
     return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.f};
   }
-  if (!j->is_array() || j->size() < 3) Fail(key, "expected [r, g, b(, a)]");
-  return {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), j->size() > 3 ? (*j)[3].get<float>() : 1.f};
+  std::vector<float> c;
+  if (!reader_(key, c) || c.size() < 3) Fail(key, "must be [r, g, b(, a)] or \"#rrggbb[aa]\"");
+  return {c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.f};
 }
-std::vector<float> Fields::Floats(const std::string& key) const {
-  const Json* j = Get(key);
-  if (!j) return {};
-  if (!j->is_array()) Fail(key, "expected an array of numbers");
-  std::vector<float> v;
-  for (auto& e : *j) v.push_back(e.get<float>());
-  return v;
-}
-std::vector<int> Fields::Ints(const std::string& key) const {
-  const Json* j = Get(key);
-  if (!j) return {};
-  if (!j->is_array()) Fail(key, "expected an array of integers");
-  std::vector<int> v;
-  for (auto& e : *j) v.push_back(e.get<int>());
-  return v;
-}
+std::vector<float> Fields::Floats(const std::string& key) const { return ReadOr(reader_, key, std::vector<float>{}); }
+std::vector<int> Fields::Ints(const std::string& key) const { return ReadOr(reader_, key, std::vector<int>{}); }
 std::vector<std::string> Fields::Strings(const std::string& key) const {
-  const Json* j = Get(key);
-  if (!j) return {};
-  if (!j->is_array()) Fail(key, "expected an array of strings");
-  std::vector<std::string> v;
-  for (auto& e : *j) v.push_back(e.get<std::string>());
-  return v;
+  return ReadOr(reader_, key, std::vector<std::string>{});
+}
+std::vector<glm::vec3> Fields::Points(const std::string& key) const {
+  return ReadOr(reader_, key, std::vector<glm::vec3>{});
 }
 GameObject* Fields::Object(const std::string& key) const {
   std::string path = String(key);

@@ -15,6 +15,7 @@
 #include <vector>
 #include <glm/glm.hpp>
 
+#include "engine/io/FieldCodec.h"
 #include "engine/io/Json.h"
 #include "engine/scene/GameObject.h"
 
@@ -25,10 +26,12 @@ class PrefabError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The fields of one component in a prefab, with typed reads and defaults.
+// The fields of one component in a prefab, with typed reads and defaults: a face over the
+// field codec where a missing or null member gives the default and a bad one is a PrefabError
+// naming the prefab, the object, the component and the member.
 class Fields {
  public:
-  Fields(const Json& json, GameObject* root, std::string where) : json_(json), root_(root), where_(std::move(where)) {}
+  Fields(const Json& json, GameObject* root, std::string where);
 
   bool Has(const std::string& key) const { return json_.contains(key); }
   float Float(const std::string& key, float def = 0.f) const;
@@ -41,6 +44,8 @@ class Fields {
   std::vector<float> Floats(const std::string& key) const;
   std::vector<int> Ints(const std::string& key) const;
   std::vector<std::string> Strings(const std::string& key) const;
+  // A list of [x, y, z] points, every coordinate a number.
+  std::vector<glm::vec3> Points(const std::string& key) const;
   // Object at the path the field holds; null when the field is absent or empty. A path that
   // names nothing is a PrefabError.
   GameObject* Object(const std::string& key) const;
@@ -58,10 +63,10 @@ class Fields {
   [[noreturn]] void Fail(const std::string& key, const std::string& why) const;
 
  private:
-  const Json* Get(const std::string& key) const;
   const Json& json_;
   GameObject* root_;
   std::string where_;
+  mutable FieldReader reader_;
 };
 
 class ComponentRegistry {

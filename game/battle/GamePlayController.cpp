@@ -19,18 +19,6 @@ constexpr int kSkyCount = 3;
 constexpr int kTutorialSky = 2;
 constexpr const char* kPlacementAutoShow = "Game_GamePlay_AutoShow";
 
-std::vector<glm::vec3> ReadPoints(const engine::Fields& f, const std::string& key) {
-  std::vector<glm::vec3> out;
-  if (!f.Has(key)) return out;
-  const auto& arr = f.Raw()[key];
-  if (!arr.is_array()) f.Fail(key, "expected an array of [x, y, z] points");
-  for (const auto& p : arr) {
-    if (!p.is_array() || p.size() != 3) f.Fail(key, "expected an array of [x, y, z] points");
-    out.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
-  }
-  return out;
-}
-
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
   if (auto* g = go.get()) g->SetActive(on);
 }
@@ -49,7 +37,7 @@ void GamePlayController::ReadFields(const engine::Fields& f) {
   objHeroLobbyName_ = f.String("objHeroLobby");
   objFxPowerUpIngame = f.Object("objFxPowerUpIngame");
   objFxPowerUpIngameAuto = f.Object("objFxPowerUpIngameAuto");
-  posSpawns = ReadPoints(f, "posSpawns");
+  posSpawns = f.Points("posSpawns");
   goTextDamagePrefab = f.String("goTextDamagePrefab");
   dvkc = f.Float("dvkc", dvkc);
   randomArena_ = f.Bool("randomArena", true);

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 
+#include "engine/io/FieldCodec.h"
 #include "engine/io/Resources.h"
 #include "game/core/EnumNames.h"
 
@@ -14,295 +14,182 @@ namespace {
 
 using engine::Json;
 
-// Reads the members of one JSON object into record fields, remembering which members it
-// consumed so that the rest can be reported as unknown (usually a misspelt field name).
-class ObjectReader {
+// Reads one asset over the field codec: problems (file + field) are collected and the field
+// keeps its default; members never looked up are reported when the reader goes (usually a
+// misspelt field name).
+class AssetReader {
  public:
-  ObjectReader(const Json& j, const std::string& file, std::string prefix, std::vector<DataProblem>& problems)
-      : j_(j), file_(file), prefix_(std::move(prefix)), problems_(problems) {
-    if (!j_.is_object()) {
-      Problem("", "must be a JSON object");
-      valid_ = false;
-    }
+  AssetReader(const Json& j, const std::string& file, std::vector<DataProblem>& problems)
+      : r_(j, file, [&problems](const engine::FieldProblem& p) { problems.push_back({p.file, p.field, p.why}); }) {
+    r_.TrackUnknown();
   }
-  ~ObjectReader() {
-    if (!valid_) return;
-    for (auto it = j_.begin(); it != j_.end(); ++it) {
-      const std::string& k = it.key();
-      if (!k.empty() && k[0] == '_') continue;  // designer comment
-      if (!used_.count(k)) Problem(k, "unknown member (misspelt field name?)");
-    }
-  }
-
-  void Problem(const std::string& key, const std::string& why) {
-    std::string field = prefix_;
-    if (!key.empty()) field += (field.empty() || key[0] == '[' ? "" : ".") + key;
-    problems_.push_back({file_, field, why});
-  }
-
-  // The member, or nullptr when it is missing (the field keeps its default).
-  const Json* Get(const std::string& key) {
-    if (!valid_) return nullptr;
-    used_.insert(key);
-    auto it = j_.find(key);
-    return it == j_.end() ? nullptr : &*it;
-  }
-
-  void Float(const std::string& key, float& out) {
-    if (const Json* v = Get(key)) ReadFloat(*v, key, out);
-  }
-  void Int(const std::string& key, int& out) {
-    if (const Json* v = Get(key)) ReadInt(*v, key, out);
-  }
-  void String(const std::string& key, std::string& out) {
-    const Json* v = Get(key);
-    if (!v) return;
-    if (v->is_string())
-      out = v->get<std::string>();
-    else
-      Problem(key, "must be a text");
-  }
-  template <class E>
-  void Enum(const std::string& key, E& out) {
-    if (const Json* v = Get(key)) ReadEnum(*v, key, out);
-  }
-  void Floats(const std::string& key, std::vector<float>& out) {
-    const Json* v = Get(key);
-    if (!v) return;
-    if (!v->is_array()) return Problem(key, "must be an array of numbers");
-    out.clear();
-    for (size_t i = 0; i < v->size(); ++i) {
-      float f = 0.f;
-      ReadFloat((*v)[i], key + "[" + std::to_string(i) + "]", f);
-      out.push_back(f);
-    }
-  }
-  void Vec3s(const std::string& key, std::vector<glm::vec3>& out) {
-    const Json* v = Get(key);
-    if (!v) return;
-    if (!v->is_array()) return Problem(key, "must be an array of [x, y, z] triples");
-    out.clear();
-    for (size_t i = 0; i < v->size(); ++i) {
-      const Json& e = (*v)[i];
-      const std::string name = key + "[" + std::to_string(i) + "]";
-      glm::vec3 p(0.f);
-      if (!e.is_array() || e.size() != 3) {
-        Problem(name, "must be an [x, y, z] triple of numbers");
-      } else {
-        for (int c = 0; c < 3; ++c) ReadFloat(e[c], name + "[" + std::to_string(c) + "]", p[c]);
-      }
-      out.push_back(p);
-    }
-  }
-  void Modifiers(const std::string& key, std::vector<StatsModifier>& out) {
-    const Json* v = Get(key);
-    if (!v) return;
-    if (!v->is_array()) return Problem(key, "must be an array of {type, value} objects");
-    out.clear();
-    for (size_t i = 0; i < v->size(); ++i) {
-      ObjectReader r((*v)[i], file_, Join(key + "[" + std::to_string(i) + "]"), problems_);
-      StatsModifier m;
-      r.Enum("type", m.type);
-      r.Float("value", m.value);
-      out.push_back(m);
-    }
-  }
-  void Stats(const std::string& key, BaseStats& s) {
-    const Json* v = Get(key);
-    if (!v) return;
-    ObjectReader r(*v, file_, Join(key), problems_);
-    r.Float("attack", s.attack);
-    r.Float("maxHp", s.maxHp);
-    r.Float("attackPerSecond", s.attackPerSecond);
-    r.Float("attackRange", s.attackRange);
-    r.Float("critRate", s.critRate);
-    r.Float("dashSpeed", s.dashSpeed);
-    r.Float("moveSpeed", s.moveSpeed);
-    r.Float("dashRange", s.dashRange);
-    r.Float("huntRange", s.huntRange);
-  }
-  template <class Skill>
-  void Skills(const std::string& key, std::vector<Skill>& out) {
-    const Json* v = Get(key);
-    if (!v) return;
-    if (!v->is_array()) return Problem(key, "must be an array of skill objects");
-    out.clear();
-    for (size_t i = 0; i < v->size(); ++i) {
-      ObjectReader r((*v)[i], file_, Join(key + "[" + std::to_string(i) + "]"), problems_);
-      Skill s;
-      r.String("skillName", s.skillName);
-      r.Modifiers("buffData", s.buffData);
-      if constexpr (std::is_same_v<Skill, WeaponSKill>) {
-        r.Int("quantityRecoveySkill", s.quantityRecoveySkill);
-        r.Float("skillDuration", s.skillDuration);
-        r.Float("speedUpAtk", s.speedUpAtk);
-        r.Float("multiDamage", s.multiDamage);
-      }
-      out.push_back(s);
-    }
-  }
-  void Shop(ItemShopBaseData& d) {
-    Int("priceVideo", d.priceVideo);
-    Int("priceGold", d.priceGold);
-    String("iconItem", d.iconItem);
-    String("nameItem", d.nameItem);
-  }
+  ~AssetReader() { r_.ReportUnknown(); }
+  engine::FieldReader& operator*() { return r_; }
 
  private:
-  std::string Join(const std::string& key) const { return prefix_.empty() ? key : prefix_ + "." + key; }
-
-  void ReadFloat(const Json& v, const std::string& name, float& out) {
-    if (v.is_number())
-      out = v.get<float>();
-    else
-      Problem(name, "must be a number");
-  }
-  void ReadInt(const Json& v, const std::string& name, int& out) {
-    if (v.is_number_integer()) {
-      long long n = v.get<long long>();
-      if (n < INT32_MIN || n > INT32_MAX) return Problem(name, "is outside the 32-bit range");
-      out = static_cast<int>(n);
-    } else if (v.is_number()) {
-      Problem(name, "must be a whole number");
-    } else {
-      Problem(name, "must be a number");
-    }
-  }
-  template <class E>
-  void ReadEnum(const Json& v, const std::string& name, E& out) {
-    std::optional<E> e;
-    if (v.is_string()) {
-      e = EnumFromName<E>(v.get<std::string>());
-      if (!e) return Problem(name, "\"" + v.get<std::string>() + "\" is not a member of the enumeration");
-    } else if (v.is_number_integer()) {
-      e = EnumFromInt<E>(v.get<long long>());
-      if (!e) return Problem(name, std::to_string(v.get<long long>()) + " is not a value of the enumeration");
-    } else {
-      return Problem(name, "must be an enumeration member name or its number");
-    }
-    out = *e;
-  }
-
-  const Json& j_;
-  const std::string& file_;
-  std::string prefix_;
-  std::vector<DataProblem>& problems_;
-  std::set<std::string> used_;
-  bool valid_ = true;
+  engine::FieldReader r_;
 };
 
-void ReadUnit(ObjectReader& r, BaseUnitData& u) {
-  r.Stats("baseStats", u.baseStats);
-  r.Skills("skills", u.skills);
+template <class E>
+void Enum(engine::FieldReader& r, const std::string& key, E& out) {
+  r.Enum(key, out, &EnumFromName<E>, &EnumFromInt<E>);
+}
+
+void ReadModifier(engine::FieldReader& r, StatsModifier& m) {
+  Enum(r, "type", m.type);
+  r("value", m.value);
+}
+
+void ReadStats(engine::FieldReader& r, BaseStats& s) {
+  r("attack", s.attack);
+  r("maxHp", s.maxHp);
+  r("attackPerSecond", s.attackPerSecond);
+  r("attackRange", s.attackRange);
+  r("critRate", s.critRate);
+  r("dashSpeed", s.dashSpeed);
+  r("moveSpeed", s.moveSpeed);
+  r("dashRange", s.dashRange);
+  r("huntRange", s.huntRange);
+}
+
+template <class Skill>
+void ReadSkill(engine::FieldReader& r, Skill& s) {
+  r("skillName", s.skillName);
+  r.Objects("buffData", s.buffData, ReadModifier);
+  if constexpr (std::is_same_v<Skill, WeaponSKill>) {
+    r("quantityRecoveySkill", s.quantityRecoveySkill);
+    r("skillDuration", s.skillDuration);
+    r("speedUpAtk", s.speedUpAtk);
+    r("multiDamage", s.multiDamage);
+  }
+}
+
+void ReadShop(engine::FieldReader& r, ItemShopBaseData& d) {
+  r("priceVideo", d.priceVideo);
+  r("priceGold", d.priceGold);
+  r("iconItem", d.iconItem);
+  r("nameItem", d.nameItem);
+}
+
+void ReadUnit(engine::FieldReader& r, BaseUnitData& u) {
+  r.Object("baseStats", u.baseStats, ReadStats);
+  r.Objects("skills", u.skills, ReadSkill<BaseSkillData>);
 }
 
 }  // namespace
 
 HeroData ReadHero(const Json& j, const std::string& file, std::vector<DataProblem>& problems) {
   HeroData h;
-  ObjectReader r(j, file, "", problems);
-  r.Int("id", h.id);
-  r.String("model", h.model);
+  AssetReader asset(j, file, problems);
+  engine::FieldReader& r = *asset;
+  r("id", h.id);
+  r("model", h.model);
   ReadUnit(r, h);
-  r.Float("baseAtk", h.baseAtk);
-  r.Float("growthAtk", h.growthAtk);
-  r.Int("costBaseAtk", h.costBaseAtk);
-  r.Int("costGrowthAtk", h.costGrowthAtk);
-  r.Int("nATK", h.nATK);
-  r.Int("maxLevelNolimitAtk", h.maxLevelNolimitAtk);
-  r.Float("baseAtkSpeed", h.baseAtkSpeed);
-  r.Float("growthAtkSpeed", h.growthAtkSpeed);
-  r.Int("costBaseAtkSpeed", h.costBaseAtkSpeed);
-  r.Int("costGrowthAtkSpeed", h.costGrowthAtkSpeed);
-  r.Int("nATKSpeed", h.nATKSpeed);
-  r.Int("maxLevelNolimitAtkSpeed", h.maxLevelNolimitAtkSpeed);
-  r.Float("baseCritX", h.baseCritX);
-  r.Float("growthCritX", h.growthCritX);
-  r.Int("costBaseCritX", h.costBaseCritX);
-  r.Int("costGrowthCritX", h.costGrowthCritX);
-  r.Int("nCritX", h.nCritX);
-  r.Int("maxLevelNolimitCritX", h.maxLevelNolimitCritX);
-  r.Float("baseHp", h.baseHp);
-  r.Float("growthHp", h.growthHp);
-  r.Int("costBaseHp", h.costBaseHp);
-  r.Int("costGrowthHp", h.costGrowthHp);
-  r.Int("nHp", h.nHp);
-  r.Int("maxLevelNolimitHp", h.maxLevelNolimitHp);
-  r.Float("circlePartDefault", h.circlePartDefault);
-  r.Float("radiusCircleRateDefault", h.radiusCircleRateDefault);
-  r.Float("timeMoveRoll", h.timeMoveRoll);
-  r.Float("timeMoveDash", h.timeMoveDash);
-  r.Float("maxStepMoveCircle", h.maxStepMoveCircle);
-  r.Float("minStepMoveCircle", h.minStepMoveCircle);
-  r.Float("verticalRange", h.verticalRange);
-  r.Float("dashRange", h.dashRange);
+  r("baseAtk", h.baseAtk);
+  r("growthAtk", h.growthAtk);
+  r("costBaseAtk", h.costBaseAtk);
+  r("costGrowthAtk", h.costGrowthAtk);
+  r("nATK", h.nATK);
+  r("maxLevelNolimitAtk", h.maxLevelNolimitAtk);
+  r("baseAtkSpeed", h.baseAtkSpeed);
+  r("growthAtkSpeed", h.growthAtkSpeed);
+  r("costBaseAtkSpeed", h.costBaseAtkSpeed);
+  r("costGrowthAtkSpeed", h.costGrowthAtkSpeed);
+  r("nATKSpeed", h.nATKSpeed);
+  r("maxLevelNolimitAtkSpeed", h.maxLevelNolimitAtkSpeed);
+  r("baseCritX", h.baseCritX);
+  r("growthCritX", h.growthCritX);
+  r("costBaseCritX", h.costBaseCritX);
+  r("costGrowthCritX", h.costGrowthCritX);
+  r("nCritX", h.nCritX);
+  r("maxLevelNolimitCritX", h.maxLevelNolimitCritX);
+  r("baseHp", h.baseHp);
+  r("growthHp", h.growthHp);
+  r("costBaseHp", h.costBaseHp);
+  r("costGrowthHp", h.costGrowthHp);
+  r("nHp", h.nHp);
+  r("maxLevelNolimitHp", h.maxLevelNolimitHp);
+  r("circlePartDefault", h.circlePartDefault);
+  r("radiusCircleRateDefault", h.radiusCircleRateDefault);
+  r("timeMoveRoll", h.timeMoveRoll);
+  r("timeMoveDash", h.timeMoveDash);
+  r("maxStepMoveCircle", h.maxStepMoveCircle);
+  r("minStepMoveCircle", h.minStepMoveCircle);
+  r("verticalRange", h.verticalRange);
+  r("dashRange", h.dashRange);
   return h;
 }
 
 EnemyData ReadEnemy(const Json& j, const std::string& file, std::vector<DataProblem>& problems) {
   EnemyData e;
-  ObjectReader r(j, file, "", problems);
-  r.Enum("id", e.id);
+  AssetReader asset(j, file, problems);
+  engine::FieldReader& r = *asset;
+  Enum(r, "id", e.id);
   ReadUnit(r, e);
-  r.Float("khp", e.khp);
-  r.Float("katk", e.katk);
-  r.Float("atkBase", e.atkBase);
-  r.Float("atkGrowth", e.atkGrowth);
-  r.Floats("atkHoldEnemy", e.atkHoldEnemy);
-  r.Floats("atkRangeEnemy", e.atkRangeEnemy);
-  r.Vec3s("skillRangeEnemy", e.skillRangeEnemy);
-  r.Float("huntRange", e.huntRange);
-  r.Float("growth", e.growth);
-  r.Float("bonusEachTurn", e.bonusEachTurn);
+  r("khp", e.khp);
+  r("katk", e.katk);
+  r("atkBase", e.atkBase);
+  r("atkGrowth", e.atkGrowth);
+  r("atkHoldEnemy", e.atkHoldEnemy);
+  r("atkRangeEnemy", e.atkRangeEnemy);
+  r("skillRangeEnemy", e.skillRangeEnemy);
+  r("huntRange", e.huntRange);
+  r("growth", e.growth);
+  r("bonusEachTurn", e.bonusEachTurn);
   return e;
 }
 
 WeaponData ReadWeapon(const Json& j, const std::string& file, std::vector<DataProblem>& problems) {
   WeaponData w;
-  ObjectReader r(j, file, "", problems);
-  r.Enum("id", w.id);
-  r.String("nameWeapon", w.nameWeapon);
-  r.Float("rangeAttack", w.rangeAttack);
-  r.Modifiers("modifiers", w.modifiers);
-  r.String("bgImage", w.bgImage);
-  r.Skills("listsKill", w.listsKill);
+  AssetReader asset(j, file, problems);
+  engine::FieldReader& r = *asset;
+  Enum(r, "id", w.id);
+  r("nameWeapon", w.nameWeapon);
+  r("rangeAttack", w.rangeAttack);
+  r.Objects("modifiers", w.modifiers, ReadModifier);
+  r("bgImage", w.bgImage);
+  r.Objects("listsKill", w.listsKill, ReadSkill<WeaponSKill>);
   return w;
 }
 
 RewardData ReadReward(const Json& j, const std::string& file, std::vector<DataProblem>& problems) {
   RewardData d;
-  ObjectReader r(j, file, "", problems);
-  r.Float("baseReward", d.baseReward);
-  r.Float("growth", d.growth);
-  r.Float("kReward", d.kReward);
-  r.Float("kMission", d.kMission);
-  r.Float("kgift", d.kgift);
+  AssetReader asset(j, file, problems);
+  engine::FieldReader& r = *asset;
+  r("baseReward", d.baseReward);
+  r("growth", d.growth);
+  r("kReward", d.kReward);
+  r("kMission", d.kMission);
+  r("kgift", d.kgift);
   return d;
 }
 
 PowerUpData ReadPowerUp(const Json& j, const std::string& file, std::vector<DataProblem>& problems) {
   PowerUpData d;
-  ObjectReader r(j, file, "", problems);
-  r.Enum("id", d.id);
-  r.Float("bonus", d.bonus);
+  AssetReader asset(j, file, problems);
+  engine::FieldReader& r = *asset;
+  Enum(r, "id", d.id);
+  r("bonus", d.bonus);
   return d;
 }
 
 MissionData ReadMission(const Json& j, const std::string& file, std::vector<DataProblem>& problems) {
   MissionData d;
-  ObjectReader r(j, file, "", problems);
-  r.Enum("typeMission", d.typeMission);
-  r.Int("quantityRequest", d.quantityRequest);
-  r.String("description", d.description);
+  AssetReader asset(j, file, problems);
+  engine::FieldReader& r = *asset;
+  Enum(r, "typeMission", d.typeMission);
+  r("quantityRequest", d.quantityRequest);
+  r("description", d.description);
   return d;
 }
 
 SkinShopData ReadSkin(const Json& j, const std::string& file, std::vector<DataProblem>& problems) {
   SkinShopData d;
-  ObjectReader r(j, file, "", problems);
-  r.Enum("id", d.id);
-  r.Shop(d);
-  r.String("skin", d.skin);
+  AssetReader asset(j, file, problems);
+  engine::FieldReader& r = *asset;
+  Enum(r, "id", d.id);
+  ReadShop(r, d);
+  r("skin", d.skin);
   return d;
 }
 
@@ -310,10 +197,11 @@ namespace {
 template <class T>
 T ReadWeaponItem(const Json& j, const std::string& file, std::vector<DataProblem>& problems) {
   T d;
-  ObjectReader r(j, file, "", problems);
-  r.Enum("id", d.id);
-  r.Shop(d);
-  r.String("model", d.model);
+  AssetReader asset(j, file, problems);
+  engine::FieldReader& r = *asset;
+  Enum(r, "id", d.id);
+  ReadShop(r, d);
+  r("model", d.model);
   return d;
 }
 }  // namespace

@@ -23,15 +23,7 @@ constexpr int kRelocationPoints = 9;  // packs are moved to one of the points 1.
 
 void MonsterController::ReadFields(const engine::Fields& f) {
   _gameController = f.Component<GamePlayController>("gameController");
-  posTeams.clear();
-  if (f.Has("posTeams")) {
-    const auto& arr = f.Raw()["posTeams"];
-    if (!arr.is_array()) f.Fail("posTeams", "expected an array of [x, y, z] offsets");
-    for (const auto& p : arr) {
-      if (!p.is_array() || p.size() != 3) f.Fail("posTeams", "expected an array of [x, y, z] offsets");
-      posTeams.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
-    }
-  }
+  posTeams = f.Points("posTeams");
 }
 
 GamePlayController* MonsterController::Controller() const {

@@ -68,6 +68,41 @@ TEST_F(ArenaTest, EachArenaGivesTheBattleItsPointsAndFormation) {
   EXPECT_EQ(maps, 1) << "placing an arena replaces the previous one";
 }
 
+// The three kinds of data that hold point lists read them one way: every entry an [x, y, z]
+// triple of numbers, and a bad one refused with the prefab, component and member named.
+TEST_F(ArenaTest, BadPointListsAreRefusedNamingTheFieldForEachKind) {
+  const engine::Json bad = engine::Json::parse(R"([[0, 0, 0], [1, "a", 0]])");
+  struct Case {
+    const char* type;
+    const char* key;
+    engine::Json extra;
+  } cases[] = {
+      {"ArenaMap", "posSpawns", engine::Json::object()},
+      {"ArenaMap", "posTeams", engine::Json::object()},
+      {"GamePlayController", "posSpawns", {{"monsterController", "."}}},
+      {"MonsterController", "posTeams", {{"gameController", "."}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + "." + c.key);
+    engine::Json component = c.extra;
+    component["type"] = c.type;
+    component[c.key] = bad;
+    engine::Json prefab = {{"name", "Holder"}, {"components", engine::Json::array({component})}};
+    // The two battle components find each other on the same object.
+    if (std::string(c.type) == "GamePlayController")
+      prefab["components"].push_back({{"type", "MonsterController"}, {"gameController", "."}});
+    if (std::string(c.type) == "MonsterController")
+      prefab["components"].push_back({{"type", "GamePlayController"}, {"monsterController", "."}});
+    try {
+      engine::Prefab::InstantiateJson(prefab, nullptr, "Map/Test");
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::PrefabError& e) {
+      const std::string want = std::string("Map/Test: Holder/") + c.type + "." + c.key + "[1]: must be an [x, y, z] triple of numbers";
+      EXPECT_EQ(std::string(e.what()).substr(0, want.size()), want) << e.what();
+    }
+  }
+}
+
 TEST_F(ArenaTest, TheTutorialBattleHasTheSecondSky) {
   engine::render::RenderSettings::skybox.reset();
   GameData::userData.levelCampaginComplete = 0;

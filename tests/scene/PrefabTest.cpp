@@ -54,7 +54,7 @@ TEST_F(PrefabTest, BadDataIsAClearErrorAndLeavesNothing) {
   } cases[] = {
       {R"({"name":"x","components":[{"type":"Nope"}]})", "unknown component type 'Nope'"},
       {R"({"name":"x","components":[{"type":"Spawner","muzzle":"Missing"}]})", "no object at path 'Missing'"},
-      {R"({"name":"x","components":[{"type":"Spawner","speed":"fast"}]})", "speed: expected a number"},
+      {R"({"name":"x","components":[{"type":"Spawner","speed":"fast"}]})", "speed: must be a number"},
       {R"({"name":"x","children":[{"prefab":"Does/Not/Exist"}]})", "missing prefab"},
   };
   for (const auto& c : cases) {
