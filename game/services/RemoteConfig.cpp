@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <type_traits>
 
 #include "engine/io/Text.h"
 
@@ -39,41 +40,25 @@ bool ParseBool(const std::string& key, const std::string& text) {
 
 }  // namespace
 
-engine::Json RemoteConfig::ToJson() const {
-  engine::Json j = engine::Json::object();
-  j["appVersion"] = appVersion;
-  j["enableCheatInter"] = enableCheatInter;
-  j["minLevelToShowInterstitial"] = minLevelToShowInterstitial;
-  j["timeBetweenShowInterstitial"] = timeBetweenShowInterstitial;
-  j["minLevelToShowBanner"] = minLevelToShowBanner;
-  j["enablePadSwipe"] = enablePadSwipe;
-  j["maxTimeShowBonus"] = maxTimeShowBonus;
-  j["minLevelShowBonus"] = minLevelShowBonus;
-  j["enableShowBonusEachTurn"] = enableShowBonusEachTurn;
-  j["enableAutoOpenBonus"] = enableAutoOpenBonus;
-  j["enableInGameInter"] = enableInGameInter;
-  j["maxTimeInGameInter"] = maxTimeInGameInter;
-  j["minLevelInGameInter"] = minLevelInGameInter;
-  return j;
-}
+namespace {
+// Visits the fields and converts the remote text of each one the values name.
+struct RemoteValuesReader {
+  const std::map<std::string, std::string>& values;
+  template <class T>
+  void operator()(const std::string& key, T& out) {
+    auto it = values.find(key);
+    if (it == values.end()) return;
+    if constexpr (std::is_same_v<T, bool>) out = ParseBool(key, it->second);
+    else if constexpr (std::is_same_v<T, float>) out = ParseFloat(key, it->second);
+    else out = ParseInt<T>(key, it->second);
+  }
+};
+}  // namespace
 
 RemoteConfig RemoteConfig::FromRemoteValues(const std::map<std::string, std::string>& values) {
   RemoteConfig c;
-  for (const auto& [k, v] : values) {
-    if (k == "appVersion") c.appVersion = ParseInt<int32_t>(k, v);
-    else if (k == "enableCheatInter") c.enableCheatInter = ParseBool(k, v);
-    else if (k == "minLevelToShowInterstitial") c.minLevelToShowInterstitial = ParseInt<int32_t>(k, v);
-    else if (k == "timeBetweenShowInterstitial") c.timeBetweenShowInterstitial = ParseFloat(k, v);
-    else if (k == "minLevelToShowBanner") c.minLevelToShowBanner = ParseInt<int64_t>(k, v);
-    else if (k == "enablePadSwipe") c.enablePadSwipe = ParseBool(k, v);
-    else if (k == "maxTimeShowBonus") c.maxTimeShowBonus = ParseFloat(k, v);
-    else if (k == "minLevelShowBonus") c.minLevelShowBonus = ParseInt<int32_t>(k, v);
-    else if (k == "enableShowBonusEachTurn") c.enableShowBonusEachTurn = ParseBool(k, v);
-    else if (k == "enableAutoOpenBonus") c.enableAutoOpenBonus = ParseBool(k, v);
-    else if (k == "enableInGameInter") c.enableInGameInter = ParseBool(k, v);
-    else if (k == "maxTimeInGameInter") c.maxTimeInGameInter = ParseFloat(k, v);
-    else if (k == "minLevelInGameInter") c.minLevelInGameInter = ParseInt<int32_t>(k, v);
-  }
+  RemoteValuesReader reader{values};
+  Fields(c, reader);
   return c;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "engine/io/FieldCodec.h"
 #include "engine/io/Json.h"
 
 struct RemoteConfig {
@@ -26,8 +27,27 @@ struct RemoteConfig {
 
   static RemoteConfig CONFIG;
 
+  // Every field once, under its remote key: the one list the JSON form and the remote values
+  // are read and written from.
+  template <class Self, class V>
+  static void Fields(Self& c, V& v) {
+    v("appVersion", c.appVersion);
+    v("enableCheatInter", c.enableCheatInter);
+    v("minLevelToShowInterstitial", c.minLevelToShowInterstitial);
+    v("timeBetweenShowInterstitial", c.timeBetweenShowInterstitial);
+    v("minLevelToShowBanner", c.minLevelToShowBanner);
+    v("enablePadSwipe", c.enablePadSwipe);
+    v("maxTimeShowBonus", c.maxTimeShowBonus);
+    v("minLevelShowBonus", c.minLevelShowBonus);
+    v("enableShowBonusEachTurn", c.enableShowBonusEachTurn);
+    v("enableAutoOpenBonus", c.enableAutoOpenBonus);
+    v("enableInGameInter", c.enableInGameInter);
+    v("maxTimeInGameInter", c.maxTimeInGameInter);
+    v("minLevelInGameInter", c.minLevelInGameInter);
+  }
+
   // The record as a JSON object, fields in declaration order.
-  engine::Json ToJson() const;
+  engine::Json ToJson() const { return engine::WriteFields(*this); }
 
   // A new record from the remote values (key -> text): defaults first, then every key that
   // names a field overwrites it with the text converted to the field's type (decimal
