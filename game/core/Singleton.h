@@ -13,18 +13,18 @@ template <class T>
 class Singleton : public engine::Component {
  public:
   static T* Instance() {
-    if (!s_instance) {
+    if (!instance) {
       T* found = engine::Engine::Instance().FindObjectOfType<T>();
       if (!found) {
         auto* go = engine::GameObject::Create(ShortName());
         found = go->AddComponent<T>();
       }
-      s_instance = found;
+      instance = found;
     }
-    return s_instance.get();
+    return instance.get();
   }
-  static bool Exists() { return static_cast<bool>(s_instance); }
-  static void Reset() { s_instance.reset(); }
+  static bool Exists() { return static_cast<bool>(instance); }
+  static void Reset() { instance.reset(); }
   static void SetTypeName(std::string n) { typeName_ = std::move(n); }
 
  private:
@@ -38,6 +38,6 @@ class Singleton : public engine::Component {
     auto pos = n.rfind("::");
     return pos == std::string::npos ? n : n.substr(pos + 2);
   }
-  static inline engine::Ref<T> s_instance;
+  static inline engine::Ref<T> instance;
   static inline std::string typeName_;
 };

@@ -19,7 +19,7 @@ float AdsDesktop::RetryDelay(int attempt) { return std::pow(2.f, static_cast<flo
 AdsDesktop::AdsDesktop() {
   hasTopBanner = !Ids().MAX_BANNER_TOP_ID.empty();
   hasBottomBanner = !Ids().MAX_BANNER_BOTTOM_ID.empty();
-  DesktopAdNetwork::Get()->InitializeSdk(Ids().MAX_SDK_ID, [this] { OnSdkInitialized(); });
+  DesktopAdNetwork::Instance()->InitializeSdk(Ids().MAX_SDK_ID, [this] { OnSdkInitialized(); });
 }
 
 AdsDesktop::~AdsDesktop() {
@@ -49,7 +49,7 @@ void AdsDesktop::InitializeInterstitialAds() {
     engine::log::Infof("Ads: interstitial failed to load with error code {}, retrying in {} s", code, delay);
     if (_tweenInterstitial) engine::Tweens::Kill(_tweenInterstitial);
     _tweenInterstitial =
-        engine::Tweens::DelayedCall(DesktopAdNetwork::Get(), delay, [this] { LoadInterstitial(); }, true).handle();
+        engine::Tweens::DelayedCall(DesktopAdNetwork::Instance(), delay, [this] { LoadInterstitial(); }, true).handle();
   };
   l.onDisplayFailed = [this](int code) {
     engine::log::Infof("Ads: interstitial failed to display with error code {}", code);
@@ -64,7 +64,7 @@ void AdsDesktop::InitializeInterstitialAds() {
     LoadInterstitial();
   };
   l.onRevenuePaid = [](const AdInfo& info) { AdjustManager::LogAdRevenueMax(info); };
-  DesktopAdNetwork::Get()->SetListener(AdKind::Interstitial, std::move(l));
+  DesktopAdNetwork::Instance()->SetListener(AdKind::Interstitial, std::move(l));
   LoadInterstitial();
 }
 
@@ -78,7 +78,7 @@ void AdsDesktop::InitializeRewardedAds() {
     engine::log::Infof("Ads: rewarded video failed to load with error code {}, retrying in {} s", code, delay);
     if (_tweenRewardedVideo) engine::Tweens::Kill(_tweenRewardedVideo);
     _tweenRewardedVideo =
-        engine::Tweens::DelayedCall(DesktopAdNetwork::Get(), delay, [this] { LoadRewardedAd(); }, true).handle();
+        engine::Tweens::DelayedCall(DesktopAdNetwork::Instance(), delay, [this] { LoadRewardedAd(); }, true).handle();
   };
   l.onDisplayFailed = [this](int code) {
     engine::log::Infof("Ads: rewarded video failed to display with error code {}", code);
@@ -96,12 +96,12 @@ void AdsDesktop::InitializeRewardedAds() {
     LoadRewardedAd();
   };
   l.onRevenuePaid = [](const AdInfo& info) { AdjustManager::LogAdRevenueMax(info); };
-  DesktopAdNetwork::Get()->SetListener(AdKind::Rewarded, std::move(l));
+  DesktopAdNetwork::Instance()->SetListener(AdKind::Rewarded, std::move(l));
   LoadRewardedAd();
 }
 
 void AdsDesktop::InitializeBannerAds() {
-  auto* net = DesktopAdNetwork::Get();
+  auto* net = DesktopAdNetwork::Instance();
   net->onBannerLoaded = [this] {
     if (_onBannerLoaded) _onBannerLoaded();
   };
@@ -112,27 +112,27 @@ void AdsDesktop::InitializeBannerAds() {
   net->HideBanner(Ids().MAX_BANNER_TOP_ID);
 }
 
-void AdsDesktop::LoadInterstitial() { DesktopAdNetwork::Get()->Load(AdKind::Interstitial, Ids().MAX_INTERSTITIAL_ID); }
-void AdsDesktop::LoadRewardedAd() { DesktopAdNetwork::Get()->Load(AdKind::Rewarded, Ids().MAX_REWARDED_ID); }
+void AdsDesktop::LoadInterstitial() { DesktopAdNetwork::Instance()->Load(AdKind::Interstitial, Ids().MAX_INTERSTITIAL_ID); }
+void AdsDesktop::LoadRewardedAd() { DesktopAdNetwork::Instance()->Load(AdKind::Rewarded, Ids().MAX_REWARDED_ID); }
 
 void AdsDesktop::ShowInterstitial(std::function<void()> onClosed) {
   _onInterstitialClosed = std::move(onClosed);
-  DesktopAdNetwork::Get()->Show(AdKind::Interstitial, Ids().MAX_INTERSTITIAL_ID);
+  DesktopAdNetwork::Instance()->Show(AdKind::Interstitial, Ids().MAX_INTERSTITIAL_ID);
 }
 
 void AdsDesktop::ShowRewarded(std::function<void(bool)> onRewarded) {
   _onRewardedClosed = std::move(onRewarded);
   _rewarded = false;
-  DesktopAdNetwork::Get()->Show(AdKind::Rewarded, Ids().MAX_REWARDED_ID);
+  DesktopAdNetwork::Instance()->Show(AdKind::Rewarded, Ids().MAX_REWARDED_ID);
 }
 
 void AdsDesktop::SetBannerPosition(AdsBannerPosition position) {
   if (position == AdsBannerPosition::Top) _bannerID = Ids().MAX_BANNER_TOP_ID;
   else if (position == AdsBannerPosition::Bottom) _bannerID = Ids().MAX_BANNER_BOTTOM_ID;
 }
-void AdsDesktop::ShowBanner() { DesktopAdNetwork::Get()->ShowBanner(_bannerID); }
-void AdsDesktop::HideBanner() { DesktopAdNetwork::Get()->HideBanner(_bannerID); }
-bool AdsDesktop::IsRewardedReady() { return DesktopAdNetwork::Get()->IsReady(AdKind::Rewarded); }
-bool AdsDesktop::IsInterstitialReady() { return DesktopAdNetwork::Get()->IsReady(AdKind::Interstitial); }
+void AdsDesktop::ShowBanner() { DesktopAdNetwork::Instance()->ShowBanner(_bannerID); }
+void AdsDesktop::HideBanner() { DesktopAdNetwork::Instance()->HideBanner(_bannerID); }
+bool AdsDesktop::IsRewardedReady() { return DesktopAdNetwork::Instance()->IsReady(AdKind::Rewarded); }
+bool AdsDesktop::IsInterstitialReady() { return DesktopAdNetwork::Instance()->IsReady(AdKind::Interstitial); }
 
 }  // namespace Vantor

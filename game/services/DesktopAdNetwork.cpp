@@ -29,7 +29,7 @@ Rect CloseButton() {
 }
 }  // namespace
 
-DesktopAdNetwork* DesktopAdNetwork::Get() {
+DesktopAdNetwork* DesktopAdNetwork::Instance() {
   auto& network = Network();
   if (!network) {
     auto* go = engine::GameObject::Create("DesktopAdNetwork");

@@ -47,7 +47,7 @@ class DesktopAdNetwork : public engine::Component {
   static inline AdNetworkSettings settings;
 
   // The network's object (created on first use; survives scene loads).
-  static DesktopAdNetwork* Get();
+  static DesktopAdNetwork* Instance();
   static DesktopAdNetwork* Existing();  // null when there is none
 
   void InitializeSdk(const std::string& sdkKey, std::function<void()> onInitialized);

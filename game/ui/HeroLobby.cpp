@@ -18,7 +18,7 @@ void HeroLobby::ReadFields(const engine::Fields& f) {
 }
 
 void HeroLobby::Start() {
-  instance_ = this;
+  instance = this;
   look_ = HeroLook::Build("HeroLobbyModel");
   look_.root->transform()->SetParent(transform(), false);
   model_ = look_.root;
@@ -33,7 +33,7 @@ void HeroLobby::LateUpdate() {
 }
 
 void HeroLobby::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  if (instance.get() == this) instance.reset();
 }
 
 void HeroLobby::Place() {
@@ -70,7 +70,7 @@ void HeroLobby::Dress() {
 }
 
 void HeroLobby::SetShown(bool shown) {
-  HeroLobby* h = instance_.get();
+  HeroLobby* h = instance.get();
   if (!h || !h->model_) return;
   h->model_->SetActive(shown);
   if (shown) h->Dress();

@@ -30,7 +30,7 @@ class HeroLobby : public engine::Component {
  private:
   void Dress();
   void Place();
-  static inline engine::Ref<HeroLobby> instance_;
+  static inline engine::Ref<HeroLobby> instance;
   engine::Ref<engine::GameObject> model_;
   glm::ivec2 placedFor_{0, 0};  // the window size of the last placement
   HeroLook look_;  // points into model_, which lives as long as this component

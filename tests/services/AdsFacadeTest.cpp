@@ -14,7 +14,7 @@ struct AdsFacadeTest : ServicesTest {
     ASSERT_TRUE(VantorAdsSdk::IsInterstitialReady());
     ASSERT_TRUE(VantorAdsSdk::IsRewardedReady());
   }
-  DesktopAdNetwork* net() { return DesktopAdNetwork::Get(); }
+  DesktopAdNetwork* net() { return DesktopAdNetwork::Instance(); }
 };
 }  // namespace
 

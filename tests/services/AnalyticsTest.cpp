@@ -57,7 +57,7 @@ TEST_F(AnalyticsTest, ReviveVideoWatchedToTheEndSendsTheWholeSequence) {
   bool rewarded = false;
   VantorAdsSdk::ShowRewarded([&](bool ok) { rewarded = ok; }, 0, 12, "Game_UIRevive_BtnRevive");
   Frames(55);
-  DesktopAdNetwork::Get()->Close();
+  DesktopAdNetwork::Instance()->Close();
   ASSERT_TRUE(rewarded);
   EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"login", "log_ads:SHOW", "ad_show_rewarded", "log_ads:COMPLETE",
                                                          "ad_complete_rewarded"}));
