@@ -69,7 +69,7 @@ grep -qF "sounds from $build/data/Sounds" <<<"$out" || fail "--data-dir of the s
 
 desktop-file-validate "$p/share/applications/$app.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$p/share/metainfo/$app.metainfo.xml" || fail "appstreamcli validate"
-zcat "$p/share/man/man6/turnstrike.6.gz" | sed 's/\\-/-/g' | grep -q -- '--data-dir' || fail "the man page does not list the options"
+zcat "$p/share/man/man6/turnstrike.6.gz" | sed 's/\\-/-/g' | grep -- '--data-dir' >/dev/null || fail "the man page does not list the options"
 
 [ $fails -eq 0 ] && echo "install test passed" || echo "$fails failure(s)"
 exit $((fails > 0))
