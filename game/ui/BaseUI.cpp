@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
+#include "engine/ui/Canvas.h"
 #include "game/ui/AnimationPopupUI.h"
 #include "game/ui/UIManager.h"
 
@@ -24,6 +25,7 @@ void BaseUI::Init(BaseUI* owner) {
 
 void BaseUI::Close() {
   if (mainView && isPlayAnimationClose) {
+    LetTouchesThrough();
     engine::Ref<BaseUI> self(this);
     mainView->PlayAnimationClose([self] {
       if (self) self->FinishClose();
@@ -34,6 +36,7 @@ void BaseUI::Close() {
 }
 
 void BaseUI::FinishClose() {
+  CatchTouches();
   gameObject()->SetActive(false);
   if (isLoadFromResources && UIManager::Exists()) UIManager::Instance()->HideUI(this);
 }
@@ -43,3 +46,17 @@ void BaseUI::Back() {
 }
 
 bool BaseUI::IsBackable() const { return gameObject()->activeInHierarchy(); }
+
+void BaseUI::LetTouchesThrough() {
+  auto* group = GetComponent<engine::ui::CanvasGroup>();
+  if (!group) group = gameObject()->AddComponent<engine::ui::CanvasGroup>();
+  if (!touchesThrough_) blockedBeforeClose_ = group->blocksRaycasts;
+  group->blocksRaycasts = false;
+  touchesThrough_ = true;
+}
+
+void BaseUI::CatchTouches() {
+  if (!touchesThrough_) return;
+  if (auto* group = GetComponent<engine::ui::CanvasGroup>()) group->blocksRaycasts = blockedBeforeClose_;
+  touchesThrough_ = false;
+}

@@ -26,6 +26,8 @@ class BaseUI : public engine::Component {
   virtual void Close();
   virtual void Back();
   virtual bool IsBackable() const;
+  // The screen catches touches again (it is opening); a closing screen lets them through.
+  void CatchTouches();
   virtual void CheckNotify() {}
   virtual void RegisterListeners() {}
   virtual void RemoveListeners() {}
@@ -33,4 +35,11 @@ class BaseUI : public engine::Component {
  protected:
   // Steps 2 and 3 of the close: hide, then hand back to the manager.
   void FinishClose();
+
+ private:
+  // While its close animation plays the screen still shows but lets touches through to what
+  // lies under it: the player sees the battle behind the fading weapon choice and swipes.
+  void LetTouchesThrough();
+  bool touchesThrough_ = false;
+  bool blockedBeforeClose_ = true;
 };

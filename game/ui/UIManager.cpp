@@ -112,6 +112,7 @@ BaseUI* UIManager::LoadUI(const std::string& key, bool backable, bool pooling) {
   ui->isBackable = backable;
   ui->isPoolingWhenClose = pooling;
   ui->isLoadFromResources = true;
+  ui->CatchTouches();  // opened again while its close was still playing
   ui->gameObject()->SetActive(true);
   return ui;
 }
