@@ -18,12 +18,16 @@ struct State {
   int current = -1;
   std::vector<Draw2D::Vertex>* sink = nullptr;
   long long frame = -1;
+  std::vector<std::pair<const void*, std::function<void()>>> onRead;  // of frame `onReadFrame`
+  long long onReadFrame = -1;
 };
 
 State& S() {
   static State s;
   return s;
 }
+
+void ClearLists();
 
 // Layers of an earlier frame that nobody drew (no renderer in this run) are dropped when the
 // next frame starts recording, so a long headless run never piles them up (frames under a
@@ -32,7 +36,7 @@ void StartRecording() {
   State& s = S();
   if (s.frame == Time::drawnFrames) return;
   s.frame = Time::drawnFrames;
-  if (!s.sink) Draw2D::Clear();
+  if (!s.sink) ClearLists();
 }
 
 int CurrentLayer() {
@@ -303,11 +307,45 @@ void Draw2D::PopClip() {
   if (!S().clips.empty()) S().clips.pop_back();
 }
 
-const std::vector<Draw2D::Vertex>& Draw2D::vertices() { return S().vertices; }
-const std::vector<Draw2D::Batch>& Draw2D::batches() { return S().batches; }
-const std::vector<Draw2D::Layer>& Draw2D::layers() { return S().layers; }
+void Draw2D::RecordOnRead(const void* source, std::function<void()> record) {
+  State& s = S();
+  if (s.onReadFrame != Time::drawnFrames) s.onRead.clear();
+  s.onReadFrame = Time::drawnFrames;
+  std::erase_if(s.onRead, [&](const auto& r) { return r.first == source; });
+  s.onRead.emplace_back(source, std::move(record));
+}
+
+namespace {
+void RunPendingRecordings() {
+  State& s = S();
+  if (s.onRead.empty()) return;
+  auto pending = std::move(s.onRead);
+  s.onRead.clear();
+  if (s.onReadFrame != Time::drawnFrames) return;  // an earlier frame's, never read
+  for (auto& record : pending) record.second();
+}
+}  // namespace
+
+const std::vector<Draw2D::Vertex>& Draw2D::vertices() {
+  RunPendingRecordings();
+  return S().vertices;
+}
+const std::vector<Draw2D::Batch>& Draw2D::batches() {
+  RunPendingRecordings();
+  return S().batches;
+}
+const std::vector<Draw2D::Layer>& Draw2D::layers() {
+  RunPendingRecordings();
+  return S().layers;
+}
 
 void Draw2D::Clear() {
+  ClearLists();
+  S().onRead.clear();
+}
+
+namespace {
+void ClearLists() {
   State& s = S();
   // clear() keeps capacity: a steady interface allocates nothing frame to frame.
   s.vertices.clear();
@@ -318,6 +356,7 @@ void Draw2D::Clear() {
   s.current = -1;
   s.frame = Time::drawnFrames;
 }
+}  // namespace
 
 const Texture& Draw2D::WhiteTexture() { return Font::Atlas(); }
 

@@ -11,6 +11,7 @@
 //   Draw2D::Text("PLAY", {20, 20, 200, 60}, {.face = FontFace::Display, .size = 40});
 //   Draw2D::End();
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,13 @@ class Draw2D {
   // Scissor: later calls of this layer draw only inside the rect (nested clips intersect).
   static void PushClip(const Rect& r);
   static void PopClip();
+
+  // Records `record` only when someone reads this frame's lists (vertices(), batches(),
+  // layers()): with no renderer in the run nobody does, and the interface's texts are
+  // never laid out into glyphs. A recording still waiting when the next frame starts, or
+  // when the lists are cleared, is dropped, as a recorded layer would be; a later one of
+  // the same `source` replaces it (frame numbers restart when the engine is reset).
+  static void RecordOnRead(const void* source, std::function<void()> record);
 
   // ---- for the renderer and tests ----
   struct Vertex {

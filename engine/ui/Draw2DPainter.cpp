@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/render/Draw2D.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 
@@ -117,6 +118,14 @@ void Draw2DPainter::Paint(const std::vector<DrawCmd>& cmds, int, int) {
   r::Draw2D::Begin(1000);
   for (const DrawCmd& c : cmds) PaintOne(c);
   r::Draw2D::End();
+}
+
+void Draw2DPainter::PaintFrame(const std::function<std::vector<DrawCmd>()>& build, int screenWidth, int screenHeight) {
+  if (r::Renderer::drawing()) {
+    Paint(build(), screenWidth, screenHeight);
+    return;
+  }
+  r::Draw2D::RecordOnRead(this, [this, build, screenWidth, screenHeight] { Paint(build(), screenWidth, screenHeight); });
 }
 
 void UseFontMetrics() {

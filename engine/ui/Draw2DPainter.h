@@ -8,6 +8,9 @@ namespace engine::ui {
 class Draw2DPainter : public UIPainter {
  public:
   void Paint(const std::vector<DrawCmd>& cmds, int screenWidth, int screenHeight) override;
+  // Paints at once when a renderer draws the frames; otherwise (headless) only when
+  // someone reads the 2D layer's lists, so texts nobody sees are never laid out.
+  void PaintFrame(const std::function<std::vector<DrawCmd>()>& build, int screenWidth, int screenHeight) override;
   // Records one command (tests and the shots use it on their own lists).
   static void PaintOne(const DrawCmd& c);
 };

@@ -158,7 +158,7 @@ void UISystem::Dispatch(const PointerEvent& e) {
 
 void UISystem::Render() {
   if (!painter_) return;
-  painter_->Paint(BuildDrawList(), Input::screenWidth(), Input::screenHeight());
+  painter_->PaintFrame([this] { return BuildDrawList(); }, Input::screenWidth(), Input::screenHeight());
   ++painted_;
 }
 

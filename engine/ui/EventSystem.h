@@ -1,6 +1,7 @@
 #pragma once
 // The interface system: routes this frame's pointer events to the topmost hit target and
 // turns every canvas into draw commands in sorting order for the painter.
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,6 +20,10 @@ class UIPainter {
  public:
   virtual ~UIPainter() = default;
   virtual void Paint(const std::vector<DrawCmd>& cmds, int screenWidth, int screenHeight) = 0;
+  // The frame's painting; a painter may build and paint later, when its output is read.
+  virtual void PaintFrame(const std::function<std::vector<DrawCmd>()>& build, int screenWidth, int screenHeight) {
+    Paint(build(), screenWidth, screenHeight);
+  }
 };
 
 // One drawn graphic with where it sits, in drawing order.

@@ -239,4 +239,30 @@ TEST_F(Toolkit, FramesUnderAModalDrawAfreshWithoutARenderer) {
   EXPECT_EQ(engine::render::Draw2D::vertices().size(), oneFrame);
 }
 
+// Without a renderer nobody looks at the 2D layer: a frame's texts are measured and laid out
+// only when its lists are read, and what is read then is that frame's picture.
+TEST_F(Toolkit, WithoutARendererTextsAreLaidOutOnlyWhenTheFrameIsRead) {
+  UseDraw2D();
+  int measured = 0;
+  auto real = Text::measure;
+  Text::measure = [&](const std::string& s, float px, bool bold) {
+    ++measured;
+    return real(s, px, bold);
+  };
+  auto* root = Make(R"({"name":"C","components":[{"type":"Canvas"}],"children":[
+    {"name":"Label","components":[{"type":"RectTransform","anchor":"center","size":[300,80]},
+      {"type":"Text","text":"A LONG LABEL THAT MUST SHRINK","size":60,"bestFit":true}]}]})");
+  for (int i = 0; i < 30; ++i) Engine::Instance().Tick(1.f / 60);
+  EXPECT_EQ(measured, 0);
+  const size_t glyphs = engine::render::Draw2D::vertices().size();
+  EXPECT_GT(measured, 0);
+  EXPECT_GE(glyphs, 6u * 20);  // a quad per visible letter at least
+  // The text changes: the next read shows the new one, not the frame before.
+  root->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text = "OK";
+  Engine::Instance().Tick(1.f / 60);
+  EXPECT_LT(engine::render::Draw2D::vertices().size(), glyphs);
+  EXPECT_GT(engine::render::Draw2D::vertices().size(), 0u);
+  Text::measure = real;
+}
+
 }  // namespace
