@@ -316,8 +316,10 @@ void Draw2D::RecordOnRead(const void* source, std::function<void()> record) {
 }
 
 namespace {
+// A read sees this frame's lists: an earlier frame's that nobody drew are dropped first.
 void RunPendingRecordings() {
   State& s = S();
+  if (!s.sink) StartRecording();
   if (s.onRead.empty()) return;
   auto pending = std::move(s.onRead);
   s.onRead.clear();

@@ -131,8 +131,15 @@ void DesktopAdNetwork::OnDestroy() {
 }
 
 void DesktopAdNetwork::LateUpdate() {
+  // Drawn when the frame's 2D lists are read (by the renderer; never in a headless run).
+  Draw2D::RecordOnRead(this, [self = engine::Ref<DesktopAdNetwork>(this)] {
+    if (DesktopAdNetwork* n = self.get()) n->DrawFrame();
+  });
+}
+
+void DesktopAdNetwork::DrawFrame() const {
   if (showing_) Draw();
-  for (auto& [id, b] : banners_) {
+  for (const auto& [id, b] : banners_) {
     if (!b.visible) continue;
     float w = static_cast<float>(engine::Input::screenWidth()), h = static_cast<float>(engine::Input::screenHeight());
     float bh = std::max(40.f, h * 0.055f);
@@ -144,7 +151,7 @@ void DesktopAdNetwork::LateUpdate() {
   }
 }
 
-void DesktopAdNetwork::Draw() {
+void DesktopAdNetwork::Draw() const {
   float w = static_cast<float>(engine::Input::screenWidth()), h = static_cast<float>(engine::Input::screenHeight());
   Draw2D::Begin(30000);
   Draw2D::FillRect({0, 0, w, h}, {0.05f, 0.06f, 0.12f, 0.97f});

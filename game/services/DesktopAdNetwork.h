@@ -77,7 +77,8 @@ class DesktopAdNetwork : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void Draw();
+  void Draw() const;
+  void DrawFrame() const;  // the card (while showing) and the visible banners
   bool initialized_ = false;
   std::map<AdKind, AdUnitListener> listeners_;
   std::map<AdKind, bool> ready_;

@@ -1,4 +1,5 @@
 #include "ServicesTestUtil.h"
+#include "engine/render/Draw2D.h"
 #include "engine/scene/Time.h"
 #include "game/services/AdsDesktop.h"
 #include "game/services/RemoteConfig.h"
@@ -166,4 +167,30 @@ TEST_F(AdsFacadeTest, AnAdThatFailsToDisplayStillCallsBackOnce) {
   Frames(5);  // reloaded after the failure
   EXPECT_TRUE(VantorAdsSdk::IsRewardedReady());
   EXPECT_EQ(closed, 1);
+}
+
+// The card and the banner are in the frame's 2D layers whenever someone reads them, and gone
+// once the ad is closed or the banner hidden.
+TEST_F(AdsFacadeTest, TheCardAndTheBannerAreInTheFrameThatIsRead) {
+  VantorConfig::Set("MAX_BANNER_BOTTOM_ID", "bottom-unit");
+  StartAds();
+  auto drawn = [](int order) {
+    for (const auto& l : engine::render::Draw2D::layers())
+      if (l.sortingOrder == order) return true;
+    return false;
+  };
+  const int kBanner = 29000, kCard = 30000;
+  VantorAdsSdk::ShowBanner(0, 1, AdsBannerPosition::Bottom);
+  Frames(1);
+  EXPECT_TRUE(drawn(kBanner));
+  EXPECT_FALSE(drawn(kCard));
+  VantorAdsSdk::ShowRewarded([](bool) {}, 0, 7, "Game_UIRevive_BtnRevive");
+  Frames(2);
+  EXPECT_TRUE(drawn(kCard));
+  EXPECT_GT(engine::render::Draw2D::vertices().size(), 6u * 20);  // the card's texts
+  net()->Close();
+  VantorAdsSdk::HideBanner();
+  Frames(1);
+  EXPECT_FALSE(drawn(kCard));
+  EXPECT_FALSE(drawn(kBanner));
 }
