@@ -5,6 +5,7 @@
 #include <string>
 #include <btBulletCollisionCommon.h>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/Collider.h"
 
@@ -21,6 +22,11 @@ struct Collider::Body {
   std::string tag;
   uint32_t group = 0;
   uint32_t mask = ~0u;
+  // Pose last given to Bullet, to skip unchanged colliders without rebuilding a transform.
+  glm::vec3 center{0.f};
+  glm::quat rotation{0.f, 0.f, 0.f, 0.f};
+  // Moved since its box in the broadphase was last updated (see PhysicsWorld::FlushBounds).
+  bool boundsStale = false;
 };
 
 // One bit per tag, handed out as tags are first seen; tags past the 31st share the last bit

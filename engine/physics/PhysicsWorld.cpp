@@ -118,6 +118,11 @@ struct PhysicsWorld::Impl {
   // through the broadphase syncs everything first, as the pairs it walks may have moved.
   std::vector<Ref<Collider>> joined;
   bool partlySynced = false;
+  // Colliders moved since their broadphase boxes were updated. A mover's own box matters to
+  // nobody during its sweep (blockers are tested directly), so boxes are updated once, before
+  // whatever reads the broadphase (pairs, rays, overlaps, a sweep through the broadphase),
+  // rather than at every move.
+  std::vector<Collider*> stale;
 };
 
 PhysicsWorld& PhysicsWorld::Instance() {
@@ -132,6 +137,9 @@ PhysicsWorld& PhysicsWorld::Instance() {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+  // Moved boxes pair up once per step, in computeOverlappingPairs, instead of each box
+  // querying both trees as it is updated.
+  impl_->broadphase.m_deferedcollide = true;
 }
 
 btCollisionWorld* PhysicsWorld::world() { return &impl_->world; }
@@ -174,7 +182,10 @@ void SyncPose(PhysicsWorld::Impl& impl, Collider* c) {
   const Pose pose = PoseOf(c);
   glm::vec4 key = c->ShapeKey(pose.scale);
   bool trigger = c->isTrigger;
-  btTransform tr(btQuaternion(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w), ToBt(pose.center));
+  auto tr = [&] {
+    return btTransform(btQuaternion(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w),
+                       ToBt(pose.center));
+  };
   bool rebuild = !b->shape || key != b->shapeKey;
   const std::string& tag = c->gameObject()->tag;
   const bool refilter = b->group == 0 || b->mask != c->contactMask() || tag != b->tag;
@@ -199,14 +210,29 @@ void SyncPose(PhysicsWorld::Impl& impl, Collider* c) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b->object.setCollisionFlags(flags);
-    b->object.setWorldTransform(tr);
+    b->object.setWorldTransform(tr());
+    b->center = pose.center;
+    b->rotation = pose.rotation;
     if (b->inWorld) AddToWorld(impl, c);
     return;
   }
-  const btTransform& old = b->object.getWorldTransform();
-  if (old.getOrigin() == tr.getOrigin() && old.getRotation() == tr.getRotation()) return;
-  b->object.setWorldTransform(tr);
-  if (b->inWorld) world.updateSingleAabb(&b->object);
+  if (pose.center == b->center && pose.rotation == b->rotation) return;
+  b->center = pose.center;
+  b->rotation = pose.rotation;
+  b->object.setWorldTransform(tr());
+  if (b->inWorld && !b->boundsStale) {
+    b->boundsStale = true;
+    impl.stale.push_back(c);
+  }
+}
+
+void FlushBounds(PhysicsWorld::Impl& impl) {
+  for (Collider* c : impl.stale) {
+    Collider::Body* b = c->body();
+    b->boundsStale = false;
+    if (b->inWorld) impl.world.updateSingleAabb(&b->object);
+  }
+  impl.stale.clear();
 }
 }  // namespace
 
@@ -226,6 +252,11 @@ void PhysicsWorld::Remove(Collider* c) {
   impl_->world.removeCollisionObject(&b->object);
   ForgetSolid(*impl_, c);
   b->inWorld = false;
+  if (b->boundsStale) {
+    b->boundsStale = false;
+    auto& s = impl_->stale;
+    s.erase(std::remove(s.begin(), s.end(), c), s.end());
+  }
   auto& v = impl_->colliders;
   v.erase(std::remove(v.begin(), v.end(), c), v.end());
   // Whatever it was touching gets its exit at the next step.
@@ -241,14 +272,19 @@ void PhysicsWorld::Remove(Collider* c) {
 
 void PhysicsWorld::SyncTransforms() {
   for (Collider* c : impl_->colliders) SyncPose(*impl_, c);
+  FlushBounds(*impl_);
   impl_->joined.clear();
   impl_->partlySynced = false;
 }
 
 void PhysicsWorld::SyncOne(Collider* c) {
   if (!impl_->joined.empty()) {
+    // New colliders may be blockers: their boxes must be right for the sweep.
     for (auto& r : impl_->joined)
-      if (Collider* j = r.get(); j && j->body()->inWorld) SyncPose(*impl_, j);
+      if (Collider* j = r.get(); j && j->body()->inWorld) {
+        SyncPose(*impl_, j);
+        if (j->body()->boundsStale) impl_->world.updateSingleAabb(&j->body()->object);
+      }
     impl_->joined.clear();
     impl_->partlySynced = true;
   }
@@ -337,6 +373,7 @@ PhysicsWorld::SweepHit PhysicsWorld::Sweep(const btConvexShape* shape, const glm
     }
   } else {
     if (impl_->partlySynced) SyncTransforms();
+    FlushBounds(*impl_);
     impl_->world.convexSweepTest(shape, a, b, cb, 0.f);
   }
   if (!cb.hasHit()) return out;
