@@ -74,6 +74,8 @@ class Component : public Object {
 
   template <class T>
   T* GetComponent() const;
+  // Destroyed this frame; gone at the frame's end.
+  bool destroyPending() const { return destroyPending_; }
 
  private:
   friend class GameObject;

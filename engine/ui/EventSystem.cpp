@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentKind.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine::ui {
@@ -27,16 +28,22 @@ void Walk(const GameObject* go, const Frame& frame, float alpha, bool blocks, fl
   if (!go->activeInHierarchy()) return;
   if (!isCanvasRoot) {
     // A nested canvas that sorts itself is drawn in its own slot.
-    if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
+    if (auto* c = CanvasOf(go); c && c->enabled() && c->overrideSorting) return;
   }
-  for (auto* g : go->GetComponents<CanvasGroup>()) {
+  uint8_t kinds = 0;
+  for (auto& comp : go->components()) {
+    const uint8_t k = KindsOf(comp.get());
+    kinds |= k;
+    if (!(k & kCanvasGroup) || comp->destroyPending()) continue;
+    auto* g = static_cast<CanvasGroup*>(comp.get());
     if (!g->enabled()) continue;
     alpha *= g->alpha;
     blocks = blocks && g->blocksRaycasts;
   }
   for (auto& comp : go->components()) {
-    auto* gr = dynamic_cast<Graphic*>(comp.get());
-    if (!gr || !gr->enabled()) continue;
+    if (!(kinds & kGraphic) || !(KindsOf(comp.get()) & kGraphic)) continue;
+    auto* gr = static_cast<Graphic*>(comp.get());
+    if (!gr->enabled()) continue;
     Rect r = frame.CanvasRect();
     out.push_back({gr, {r.min * sf, r.max * sf}, alpha, screen && blocks && gr->raycastTarget});
   }

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentKind.h"
 
 namespace engine::ui {
 
@@ -81,7 +82,7 @@ Frame RectTransform::Place(const Frame& parent) const {
 }
 
 Frame PlaceObject(const GameObject* go, const Frame& parent) {
-  if (auto* rt = go->GetComponent<RectTransform>()) return rt->Place(parent);
+  if (auto* rt = RectTransformOf(go)) return rt->Place(parent);
   Frame f = parent;
   const Transform* t = go->transform();
   f.origin = parent.ToCanvas(glm::vec2(t->localPosition.x, t->localPosition.y));
@@ -93,7 +94,7 @@ Frame PlaceObject(const GameObject* go, const Frame& parent) {
 
 Frame WorldFrameOf(const GameObject* go) {
   if (!go) return {};
-  if (auto* c = go->GetComponent<Canvas>(); c && c->isRootCanvas()) return c->RootFrame();
+  if (auto* c = CanvasOf(go); c && c->isRootCanvas()) return c->RootFrame();
   const Transform* p = go->transform()->parent();
   if (!p) {
     // Not under a canvas: the whole screen in reference units.
