@@ -61,10 +61,10 @@ if [ "$RUN_TESTS" = 1 ]; then
     exclude="CommandLine\\.|Gles\\.|DataDirs\\.|Durability|TheCommandLineRefuses|[Ii]nstall|[Pp]ackage"
     echo "arm64: no binfmt_misc entry for arm64: tests that start a child program are left out ($exclude)"
   fi
-  # The 4x multisampled picture test crashes inside Mesa llvmpipe's JIT-compiled fragment code
-  # under qemu-user: the generated code loads through an ADRP page (its own constants) that is
-  # not mapped in the emulated address space (LLVM 15's run-time linker, far-apart mappings).
-  # Not our code, and a phone draws with its GPU driver; the single-sampled pictures pass.
+  # The 4x multisampled picture test crashes inside Mesa llvmpipe's JIT-compiled code under
+  # qemu-user (the core: the faulting pc is in an anonymous code mapping, loading through an
+  # adrp-computed page that is not mapped; with one rasteriser thread too; softpipe does not
+  # crash). Not our code, and a phone draws with its GPU driver; single-sampled pictures pass.
   exclude="${exclude:+$exclude|}RenderTest\\.MultisampledFramesResolve"
   # shellcheck disable=SC2086
   (cd build-arm64 && "${NICE[@]}" ctest -j"$JOBS" --timeout 1800 ${exclude:+-E "$exclude"} $CTEST_ARGS) || status=1

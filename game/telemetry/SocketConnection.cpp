@@ -135,7 +135,11 @@ void SocketConnection::Register(IEventReceiver* obj) {
           {SocketIoEvent::Connect, ConnectionEvents::Connected},
           {SocketIoEvent::Disconnect, ConnectionEvents::Disconnected},
           {SocketIoEvent::Error, ConnectionEvents::Error}};
-      for (auto [kind, value] : kinds) {
+      for (const auto& k : kinds) {
+        // Named copies, not a structured binding: clang before 16 (the Android NDK's) cannot
+        // capture a binding in a lambda.
+        const SocketIoEvent kind = k.first;
+        const ConnectionEvents value = k.second;
         int id = socketManager_->On(kind, [fn, value](const std::string&) {
           Guarded("Socket connection handler", [&] { fn(value); });
         });
