@@ -51,14 +51,14 @@ file build-arm64/bin/turnstrike | sed 's/^/arm64: /'
 stamp "built"
 
 QEMU=(qemu-aarch64-static -L "$SYSROOT")
-# 4. The suite under qemu. Programs that start the game as a child process (test_app,
-# test_durability's save child) need the kernel to run arm64 programs by themselves
+# 4. The suite under qemu. Programs that start the game as a child process (test_app, the
+# command-line replay tests, the balance sweep tool's test, test_durability's save child) need the kernel to run arm64 programs by themselves
 # (binfmt_misc); without it those tests cannot start their child and are left out.
 status=0
 if [ "$RUN_TESTS" = 1 ]; then
   exclude=""
   if ! grep -qs "enabled" /proc/sys/fs/binfmt_misc/qemu-aarch64; then
-    exclude="CommandLine\\.|Gles\\.|DataDirs\\.|Durability|TheCommandLineRefuses|[Ii]nstall|[Pp]ackage"
+    exclude="CommandLine\\.|Gles\\.|DataDirs\\.|Durability|TheCommandLine|[Ii]nstall|[Pp]ackage|sweep\\."
     echo "arm64: no binfmt_misc entry for arm64: tests that start a child program are left out ($exclude)"
   fi
   # The 4x multisampled picture test crashes inside Mesa llvmpipe's JIT-compiled code under
