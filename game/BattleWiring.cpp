@@ -71,11 +71,12 @@ class GameHud : public BattleHud {
   void ShowHeroHp() override {
     if (UIHPBar* bar = HeroBar()) bar->Show();
   }
-  void ShowDamage(MonsterBase* target, float damage, bool crit) override {
+  void ShowDamage(BattleTarget* target, float damage, bool crit) override {
     engine::GameObject* widget = battle_.GetTextDamage();
     UITextDamage* text = widget ? widget->GetComponent<UITextDamage>() : nullptr;
     if (!text || !target) return;
-    glm::vec3 at = target->uiHPBar ? target->uiHPBar->transform()->position() : target->transform()->position();
+    auto* monster = dynamic_cast<MonsterBase*>(target);
+    glm::vec3 at = monster && monster->uiHPBar ? monster->uiHPBar->transform()->position() : target->transform()->position();
     at.y -= 1.f;
     if (crit) text->ShowDamageCrit(damage, at);
     else text->ShowDamageNormal(damage, at);
@@ -208,7 +209,7 @@ class GameSpawner : public BattleSpawner {
     if (!m) throw std::runtime_error("GamePlayController: no monster controller in the scene");
     m->SpawnMonster(turn, turnIndex);
   }
-  MonsterBase* FindNearestMonster(glm::vec3 pos) override {
+  BattleTarget* FindNearestMonster(glm::vec3 pos) override {
     MonsterController* m = Controller();
     return m ? m->FindNearestMonster(pos) : nullptr;
   }

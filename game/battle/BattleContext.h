@@ -22,7 +22,7 @@ namespace engine {
 class GameObject;
 }
 class Hero;
-class MonsterBase;
+class BattleTarget;
 struct StageTurn;
 
 // The remote settings the battle paces itself with.
@@ -69,7 +69,7 @@ class BattleHud {
   virtual void UpdateHeroHp(float /*hp*/) {}
   virtual void ShowHeroHp() {}
   // A damage number over the target's health bar.
-  virtual void ShowDamage(MonsterBase* /*target*/, float /*damage*/, bool /*crit*/) {}
+  virtual void ShowDamage(BattleTarget* /*target*/, float /*damage*/, bool /*crit*/) {}
 };
 
 class BattleTutorial {
@@ -130,7 +130,7 @@ class BattleSpawner {
   // Turns a stage turn into live monsters.
   virtual void SpawnMonster(StageTurn& /*turn*/, int /*turnIndex*/) {}
   // The nearest living monster, else null.
-  virtual MonsterBase* FindNearestMonster(glm::vec3 /*pos*/) { return nullptr; }
+  virtual BattleTarget* FindNearestMonster(glm::vec3 /*pos*/) { return nullptr; }
   // Switches off every shot still flying.
   virtual void RecallProjectiles() {}
   // The formation offsets of the arena just placed.

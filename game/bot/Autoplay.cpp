@@ -201,8 +201,7 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
       int live = 0;
       for (auto* m : eng.FindObjectsOfType<MonsterBase>()) live += m->isLive;
       std::string extra = fmt::format(" timeScale={}", engine::Time::timeScale);
-      if (h && h->monsterTarget) {
-        MonsterBase* t = h->monsterTarget.get();
+      if (auto* t = h ? dynamic_cast<MonsterBase*>(h->monsterTarget.get()) : nullptr) {
         extra += fmt::format(" targetHp={:.0f} dist={:.2f} reach={:.2f} targetState={} heroAnim={}", t->hp,
                             glm::distance(t->transform()->position(), h->transform()->position()), h->rangeAttackWithMonter,
                             t->curState, h->nameAnimCurrent);

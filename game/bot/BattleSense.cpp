@@ -66,7 +66,7 @@ bool BattleSense::Read() {
   liveMonsters = 0;
   homingShots = 0;
   if (!hero || !hero->data) return false;
-  target = hero->monsterTarget.get();
+  target = dynamic_cast<MonsterBase*>(hero->monsterTarget.get());
   monsters_.clear();
   for (auto* m : eng.FindObjectsOfType<MonsterBase>())
     if (m->isLive) {

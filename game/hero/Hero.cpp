@@ -13,7 +13,7 @@
 #include "game/core/StaticGameData.h"
 #include "game/hero/HeroAttackState.h"
 #include "game/hero/HeroStateController.h"
-#include "game/monsters/MonsterBase.h"
+#include "game/battle/BattleTarget.h"
 
 using engine::GameObject;
 using engine::Tweens;
@@ -131,8 +131,8 @@ void Hero::ReloadRangeAttac() {
 }
 
 void Hero::FindMonsterTarget() {
-  MonsterBase* next = battle.spawner->FindNearestMonster(transform()->position());
-  if (MonsterBase* old = monsterTarget.get(); old && old != next) old->HideTarget();
+  BattleTarget* next = battle.spawner->FindNearestMonster(transform()->position());
+  if (BattleTarget* old = monsterTarget.get(); old && old != next) old->HideTarget();
   monsterTarget = next;
   // One pending retry at most: several searches in a row (taps with nothing to hit) must not
   // stack up retry chains, each of which would ask the spawner for a new turn.
@@ -193,7 +193,7 @@ void Hero::Revive() {
   if (heroStateController) heroStateController->TransitionToState(heroStateController->idleState.get());
   PlayerAnimIdle();
   FindMonsterTarget();
-  if (MonsterBase* t = monsterTarget.get()) FacePoint(t->transform()->position());
+  if (BattleTarget* t = monsterTarget.get()) FacePoint(t->transform()->position());
   StartCoroutine(ImmortalCountdown());
 }
 
@@ -214,8 +214,8 @@ void Hero::UpPower(int id) {
 void Hero::ActiveSkill() { EventDispatcherExtension::PostEvent(this, EventID::USE_SKILL); }
 
 bool Hero::IsAbleActiveDamage() const {
-  MonsterBase* t = monsterTarget.get();
-  if (!t || !t->isLive) return false;
+  BattleTarget* t = monsterTarget.get();
+  if (!t || !t->IsLive()) return false;
   return glm::distance(transform()->position(), t->transform()->position()) - 0.2f <= rangeAttackWithMonter;
 }
 
@@ -229,12 +229,12 @@ void Hero::OnAttack() {
     return;
   }
   try {
-    MonsterBase* target = monsterTarget.get();
+    BattleTarget* target = monsterTarget.get();
     bool crit = data->IsCritDamage();
     float damage = crit ? data->GetCritDamage() : data->GetDamage();
     if (!target->Attacked(damage, isFinishAttack)) return;
     battle.hud->ShowDamage(target, damage, crit);
-    if (!target->isLive) {
+    if (!target->IsLive()) {
       toIdle();
       monsterTarget = nullptr;
       // Not bound to the hero's object, so the hero's own cancels leave it; bound to the

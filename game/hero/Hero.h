@@ -17,7 +17,7 @@
 
 class HeroStateController;
 class HandAction;
-class MonsterBase;
+class BattleTarget;
 
 class Hero : public BaseUnit {
  public:
@@ -27,7 +27,7 @@ class Hero : public BaseUnit {
   engine::Ref<HeroStateController> heroStateController;
   engine::Ref<engine::GameObject> transRig;  // first child: the model rig
   engine::Ref<HandAction> handAction;        // not used by the hero (the machine keeps its own)
-  engine::Ref<MonsterBase> monsterTarget;
+  engine::Ref<BattleTarget> monsterTarget;
   std::shared_ptr<HeroDataInGame> data;
   std::vector<engine::Ref<engine::GameObject>> listObjFxPowerup;  // by PowerUpID
   engine::Ref<engine::GameObject> objImmortal;

@@ -4,7 +4,7 @@
 #include "game/audio/SoundController.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroStateController.h"
-#include "game/monsters/MonsterBase.h"
+#include "game/battle/BattleTarget.h"
 
 void HeroAttackState::StartState() {
   isStartState = true;
@@ -12,9 +12,9 @@ void HeroAttackState::StartState() {
   numberCombo = 0;
   currentIndexAttack = 0;
   isDoingAttack = false;
-  if (MonsterBase* t = hero->monsterTarget.get()) {
+  if (BattleTarget* t = hero->monsterTarget.get()) {
     hero->FacePoint(t->transform()->position());
-    monsterId = t->battleId;
+    monsterId = t->BattleId();
   }
   hero->battle.flow->DoneTutIndex(0);  // TutEnum::TUT_ATTACK
 }
@@ -35,7 +35,7 @@ void HeroAttackState::CheckNextAttack() {
   if (isDoingAttack) return;
   HeroStateController& machine = *heroStateController;
   // A combo is never carried over to another monster.
-  if (MonsterBase* t = hero->monsterTarget.get(); t && t->battleId != monsterId) {
+  if (BattleTarget* t = hero->monsterTarget.get(); t && t->BattleId() != monsterId) {
     machine.TransitionToState(machine.idleState.get());
     return;
   }

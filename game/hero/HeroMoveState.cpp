@@ -12,7 +12,7 @@
 #include "game/hero/Hero.h"
 #include "game/hero/HeroAttackState.h"
 #include "game/hero/HeroStateController.h"
-#include "game/monsters/MonsterBase.h"
+#include "game/battle/BattleTarget.h"
 
 using engine::Tweens;
 
@@ -45,8 +45,8 @@ void HeroMoveState::Init(engine::StateControllerFsm* stateController) {
 }
 
 glm::vec3 HeroMoveState::PivotPosition() const {
-  if (MonsterBase* t = hero->monsterTarget.get()) return t->transform()->position();
-  if (MonsterBase* t = monsterTarget.get()) return t->transform()->position();
+  if (BattleTarget* t = hero->monsterTarget.get()) return t->transform()->position();
+  if (BattleTarget* t = monsterTarget.get()) return t->transform()->position();
   return hero->transform()->position();
 }
 
@@ -188,7 +188,7 @@ void HeroMoveState::CheckObstacle() {
     // A dash that runs into its own target's body within reach has arrived: it strikes, as
     // it would on reaching its end point. (A stout monster's body meets the ray before the
     // dash's end point, which would otherwise leave every dash at it one tap short.)
-    MonsterBase* target = hero->monsterTarget.get();
+    BattleTarget* target = hero->monsterTarget.get();
     HeroStateController& machine = *heroStateController;
     if (playerDirectionCurrent == PlayerDirection::DASH && isDoingMoveToTarget && target &&
         hit.gameObject() == target->gameObject() && machine.IsAbleAttack()) {
@@ -219,7 +219,7 @@ void HeroMoveState::UpdateMove() {
       return;
     }
     isDoingMoveToTarget = false;
-    if (MonsterBase* m = monsterTarget.get()) hero->FacePoint(m->transform()->position());
+    if (BattleTarget* m = monsterTarget.get()) hero->FacePoint(m->transform()->position());
     ResetRig();
     GetMoveNextInQueue();
     return;
@@ -227,7 +227,7 @@ void HeroMoveState::UpdateMove() {
   glm::vec3 step = (posNext - heroPos) / d * s;
   if (hero->charactor) hero->charactor->Move(step);
   else t->SetPosition(heroPos + step);
-  if (MonsterBase* m = hero->monsterTarget.get()) hero->FacePoint(m->transform()->position());
+  if (BattleTarget* m = hero->monsterTarget.get()) hero->FacePoint(m->transform()->position());
   glm::vec3 p = t->position();
   t->SetPosition(glm::vec3(p.x, 0.f, p.z));
   ResetRig();

@@ -10,7 +10,7 @@
 #include "game/hero/HeroStateAbs.h"
 #include "game/hero/PlayerDirection.h"
 
-class MonsterBase;
+class BattleTarget;
 
 class HeroMoveState : public HeroStateAbs {
  public:
@@ -21,7 +21,7 @@ class HeroMoveState : public HeroStateAbs {
   float timeMoveToTarget = 0.3f;
   float timeMoveDash = 0.3f;
   float timeAutoOutMove = 0.5f;
-  engine::Ref<MonsterBase> monsterTarget;
+  engine::Ref<BattleTarget> monsterTarget;
   glm::vec2 posCurrentVector2{0.f}, posTargetVector2{0.f};
   glm::vec3 posNext{0.f};
   glm::vec3 tempVector3{0.f};

@@ -7,7 +7,7 @@
 #include "game/hero/HeroAttackState.h"
 #include "game/hero/HeroMoveState.h"
 #include "game/hero/HeroStateAbs.h"
-#include "game/monsters/MonsterBase.h"
+#include "game/battle/BattleTarget.h"
 
 void HeroStateController::Init(Hero* h) {
   hero = h;
@@ -97,7 +97,7 @@ void HeroStateController::CheckTransitionToAttackState() {
 }
 
 bool HeroStateController::IsAbleAttack() {
-  MonsterBase* target = hero->monsterTarget.get();
+  BattleTarget* target = hero->monsterTarget.get();
   if (!target) {
     hero->FindMonsterTarget();
     return false;

@@ -11,6 +11,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "game/battle/BattleContext.h"
+#include "game/battle/BattleTarget.h"
 #include "game/monsters/MonsterDataInGame.h"
 #include "game/monsters/MonsterType.h"
 
@@ -25,7 +26,7 @@ class UIHPBar;
 class BoxTriggerMonsterAttack;
 class MonsterZoneAttack;
 
-class MonsterBase : public engine::Component {
+class MonsterBase : public BattleTarget {
  public:
   // Animation names: the animator's trigger names and the values of curState.
   static inline const std::string monster_idle = "idle";
@@ -77,7 +78,9 @@ class MonsterBase : public engine::Component {
   virtual void AttackHero();
   virtual void MoveToHero();
   // False when the hit did not land (a hiding boss); the hero then shows no damage.
-  virtual bool Attacked(float atk, bool isFinishAttack);
+  bool IsLive() const override { return isLive; }
+  int BattleId() const override { return battleId; }
+  bool Attacked(float atk, bool isFinishAttack) override;
   virtual void OnStartAttack();
   virtual void OnDelayAttack();
   virtual void OnAttack();
@@ -85,10 +88,10 @@ class MonsterBase : public engine::Component {
 
   void LoadMonterZone(MonsterZoneAttack* monsterZone, float timeDelay);
   void PlayAnim(const std::string& anim);
-  void ShowTarget();
-  void HideTarget();
+  void ShowTarget() override;
+  void HideTarget() override;
   void Reset();
-  float GetRadiusMonster() const;
+  float GetRadiusMonster() const override;
   void BonusGoldWhenEnemyDead();
 
   // Helpers shared by species and bosses.

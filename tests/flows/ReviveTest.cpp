@@ -40,7 +40,7 @@ TEST_F(FlowWorld, ARevivedHeroStandsUpAtOnceUnderTheBattleCamera) {
   ASSERT_NE(cam, nullptr);
   EXPECT_EQ(cam->transPlayer, hero->transform());
   ASSERT_NE(hero->monsterTarget.get(), nullptr);
-  EXPECT_TRUE(hero->monsterTarget->isLive);
+  EXPECT_TRUE(hero->monsterTarget->IsLive());
   EXPECT_EQ(cam->transTarget, hero->monsterTarget->transform());
   // ... from the side, not from straight above, even with monsters crowding him.
   Seconds(0.3f);

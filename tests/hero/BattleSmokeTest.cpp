@@ -55,7 +55,7 @@ TEST(BattleSmokeTest, GesturesBringMonstersDownWithoutFailures) {
   for (int frame = 0; frame < 60 * 60 && kills < 3; ++frame) {
     if (frame % 9 == 0) pad->OnHandActionCallback.Invoke(gestures[(frame / 9) % std::size(gestures)]);
     RunFrames(1, 1.f / 60.f);
-    if (MonsterBase* t = hero->monsterTarget.get()) {
+    if (auto* t = dynamic_cast<MonsterBase*>(hero->monsterTarget.get())) {
       bool known = false;
       for (auto& r : seen) known |= r.get() == t;
       if (!known) seen.emplace_back(t);

@@ -65,12 +65,12 @@ struct HeroBattle : BattleFlow, BattleHud, BattleTutorial, BattleSpawner {
   void DoneTutIndex(int i) override;
   void RequestRevive() override;
   void ShowEndgame(bool isWin) override;
-  void ShowDamage(MonsterBase*, float d, bool crit) override;
+  void ShowDamage(BattleTarget*, float d, bool crit) override;
   void SetHeroHpMax(float v) override;
   void UpdateHeroHp(float v) override;
   bool IsTutorial() const override { return tutorial; }
   bool HintShowing(TutHint h) const override { return hints[static_cast<int>(h)]; }
-  MonsterBase* FindNearestMonster(glm::vec3 p) override;
+  BattleTarget* FindNearestMonster(glm::vec3 p) override;
   BattleContext Context() {
     BattleContext c;
     c.flow = this;
@@ -212,10 +212,10 @@ inline void HeroBattle::ShowEndgame(bool isWin) {
   EXPECT_FALSE(isWin) << "the hero opens the end screen only as a loss";
   ++world.endScreens;
 }
-inline void HeroBattle::ShowDamage(MonsterBase*, float d, bool crit) { world.numbers.push_back({d, crit}); }
+inline void HeroBattle::ShowDamage(BattleTarget*, float d, bool crit) { world.numbers.push_back({d, crit}); }
 inline void HeroBattle::SetHeroHpMax(float v) { world.hpBar.push_back(v); }
 inline void HeroBattle::UpdateHeroHp(float v) { world.hpBar.push_back(v); }
-inline MonsterBase* HeroBattle::FindNearestMonster(glm::vec3 p) {
+inline BattleTarget* HeroBattle::FindNearestMonster(glm::vec3 p) {
   ++world.searches;
   FakeMonster* best = nullptr;
   float bestD = 1e9f;
