@@ -216,6 +216,11 @@ std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
+// The autoplay log line of a won stage, read from the run's log while it plays.
+bool WonAStage(const std::string& save) {
+  const std::string log = ReadFile(save + "/turnstrike.log");
+  return std::regex_search(log, std::regex("autoplay: stage [0-9]+ win"));
+}
 }  // namespace
 
 TEST(CommandLine, SigintAndSigtermStopHeadlessAndAutoplayRunsCleanlyWithTheFinalSave) {
@@ -233,7 +238,11 @@ TEST(CommandLine, SigintAndSigtermStopHeadlessAndAutoplayRunsCleanlyWithTheFinal
     std::string save = TempDir(std::string("signal") + std::to_string(c.sig) + c.args[0]);
     auto args = c.args;
     args.insert(args.end(), {"--save-dir", save, "--seed", "5"});
-    Stopped s = RunThenSignal(args, 3.0, c.sig);
+    // An autoplay run may end on its own within a second (three losses in a row at a boss), so
+    // it is stopped as soon as it has won its first stage rather than after a fixed wait.
+    const bool autoplay = c.args[0] == std::string("--autoplay");
+    Stopped s = autoplay ? RunThenSignal(args, 0.0, c.sig, [&] { return WonAStage(save); })
+                         : RunThenSignal(args, 3.0, c.sig);
     EXPECT_EQ(s.code, 0);
     EXPECT_LT(s.seconds, 1.0) << "took " << s.seconds << " s to stop";
     std::printf("%s: stopped %.3f s after the signal, exit %d\n", c.name, s.seconds, s.code);
@@ -291,7 +300,10 @@ TEST(CommandLine, ASignalStopSendsTheClosingGameSessionToTheServer) {
     std::string save = TempDir(std::string("session") + std::to_string(c.sig) + c.args[0]);
     auto args = c.args;
     args.insert(args.end(), {"--save-dir", save, "--seed", "5", "--set", "serverAddress=" + server.Url()});
-    Stopped s = RunThenSignal(args, 1.0, c.sig, [&] { return !server.Events("init_session").empty(); });
+    const bool autoplay = c.args[0] == std::string("--autoplay");
+    Stopped s = RunThenSignal(args, autoplay ? 0.0 : 1.0, c.sig, [&] {
+      return !server.Events("init_session").empty() && (!autoplay || WonAStage(save));
+    });
     ASSERT_EQ(server.Events("init_session").size(), 1u) << "the run never opened its session";
     EXPECT_EQ(s.code, 0);
     // The server reads what the game wrote before its socket closed.
