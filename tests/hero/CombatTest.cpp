@@ -108,7 +108,8 @@ TEST_F(CombatTest, ATargetSwitchGoesIdleAtTheSwingBoundary) {
   Seconds(1.f);
   EXPECT_EQ(a->blows.size(), 1u);
   EXPECT_TRUE(b->blows.empty());
-  EXPECT_EQ(a->hidden, 0);
+  EXPECT_EQ(a->hidden, 1) << "the marker leaves the old target";
+  EXPECT_GE(b->shown, 1) << "and goes to the new one";
 }
 
 TEST_F(CombatTest, ARefusedHitShowsNothingAndOutOfReachBlowsGoIdle) {

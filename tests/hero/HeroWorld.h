@@ -40,7 +40,15 @@ class FakeMonster : public MonsterBase {
   };
   std::vector<Blow> blows;
   bool refuse = false;
-  int shown = 0, hidden = 0;  // target marker calls are not virtual: counted by the tests that need them
+  int shown = 0, hidden = 0;  // target marker calls
+  void ShowTarget() override {
+    ++shown;
+    MonsterBase::ShowTarget();
+  }
+  void HideTarget() override {
+    ++hidden;
+    MonsterBase::HideTarget();
+  }
   void Update() override {}
   void FixedUpdate() override {}
   bool Attacked(float atk, bool isFinishAttack) override {
