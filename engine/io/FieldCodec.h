@@ -24,8 +24,10 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -56,6 +58,7 @@ struct NumberRange {  // a finite number from lo to hi
 struct IdsBelow {  // ids 0..count-1: a list of them, or a map of them to counts of 0 and more
   int count;
 };
+struct Required {};  // a missing member is a problem too
 
 class FieldReader;
 // A record with declared fields: `template <class Self, class V> static void Fields(Self&, V&)`.
@@ -98,7 +101,14 @@ class FieldReader {
   template <class T, class... Rule>
   bool operator()(const std::string& key, T& out, const Rule&... rule) {
     const Json* v = Find(key);
-    return v && Value(*v, PathOf(key), out, rule...);
+    if (!v) {
+      if constexpr ((std::is_same_v<Rule, Required> || ...))
+        if (isObject_) Problem(PathOf(key), "is missing");
+      return false;
+    }
+    // The value's own rules, without Required.
+    return std::apply([&](const auto&... kept) { return Value(*v, PathOf(key), out, kept...); },
+                      std::tuple_cat(ValueRule(rule)...));
   }
   // An enumeration written by member name or number.
   template <class E>
@@ -137,6 +147,23 @@ class FieldReader {
   bool Value(const Json& v, const std::string& path, std::map<int, int>& out, IdsBelow ids);
   bool Value(const Json& v, const std::string& path, std::vector<int>& out, IdsBelow ids);
 
+  // An enumeration without names, as its number.
+  template <class E>
+    requires std::is_enum_v<E>
+  bool Value(const Json& v, const std::string& path, E& out) {
+    int n = 0;
+    if (!Value(v, path, n)) return false;
+    out = static_cast<E>(n);
+    return true;
+  }
+  // A record held by shared pointer: a new one each read.
+  template <class T, class... Rule>
+  bool Value(const Json& v, const std::string& path, std::shared_ptr<T>& out, const Rule&... rule) {
+    auto p = std::make_shared<T>();
+    if (!Value(v, path, *p, rule...)) return false;
+    out = std::move(p);
+    return true;
+  }
   template <class T, class... Rule>
   bool Value(const Json& v, const std::string& path, std::optional<T>& out, const Rule&... rule) {
     if (v.is_null()) return out.reset(), true;
@@ -157,6 +184,11 @@ class FieldReader {
   }
 
  private:
+  template <class R>
+  static auto ValueRule(const R& r) {
+    if constexpr (std::is_same_v<R, Required>) return std::tuple<>{};
+    else return std::tuple<const R&>{r};
+  }
   template <class T, class ReadOne>
   bool ListValue(const Json& v, const std::string& path, std::vector<T>& out, ReadOne readOne) {
     if (!v.is_array()) return Bad(path, "must be an array", v);
@@ -265,6 +297,10 @@ Json FieldToJson(const T& v) {
     return o;
   } else if constexpr (FieldRecord<T>) {
     return WriteFields(v);
+  } else if constexpr (std::is_enum_v<T>) {
+    return static_cast<std::underlying_type_t<T>>(v);
+  } else if constexpr (requires { v.get(); *v; }) {
+    return v ? FieldToJson(*v) : Json(nullptr);
   } else if constexpr (requires { v.has_value(); *v; }) {
     return v ? FieldToJson(*v) : Json(nullptr);
   } else if constexpr (requires { v.begin(); v.size(); } && !std::is_same_v<T, std::string>) {

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <climits>
+
+#include "engine/io/FieldCodec.h"
 #include "engine/io/Json.h"
 #include "game/core/GameEnums.h"
 
@@ -18,20 +21,37 @@ inline constexpr const char* kMonsterPrefabPath = "Monsters/Monster";
 struct StageMonster {
   EnemyID id{};
   int posSpawn = 0;  // spawn point, numbered from 1 (entry posSpawn - 1 of the arena's points)
+
+  template <class Self, class V>
+  static void Fields(Self& m, V& v) {
+    v("id", m.id, engine::Required{});
+    v("posSpawn", m.posSpawn, engine::Required{}, engine::WholeRange{1, INT32_MAX});
+  }
 };
 
 struct StageTurn {
   std::vector<StageMonster> monsters;
+
+  template <class Self, class V>
+  static void Fields(Self& t, V& v) {
+    v("monsters", t.monsters, engine::Required{});
+  }
 };
 
 struct StageData {
   std::vector<std::shared_ptr<StageTurn>> turns;
 
+  // The asset form, one list for reading and writing.
+  template <class Self, class V>
+  static void Fields(Self& s, V& v) {
+    v("turns", s.turns, engine::Required{});
+  }
+
   // Reads the asset form {"turns":[{"monsters":[{"id":4,"posSpawn":3},...]},...]}.
   // Bad data raises StageDataError naming the asset and the field.
   static StageData FromJson(const engine::Json& json, const std::string& where);
   // The same form, ids as numbers; a repeated turn is written once per entry.
-  engine::Json ToJson() const;
+  engine::Json ToJson() const { return engine::WriteFields(*this); }
 
   // The hand-made stage asset "ScritpableObject/Stages/Stage<n>". Loaded once per process and
   // shared, like any loaded asset, so edits made by the spawner last for the run.

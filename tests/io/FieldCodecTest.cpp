@@ -2,6 +2,9 @@
 // one field list driving both directions.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <tuple>
+
 #include "engine/io/FieldCodec.h"
 
 using namespace engine;
@@ -177,4 +180,54 @@ TEST(FieldCodec, FloatsGoOutAsTheShortestDecimal) {
     EXPECT_LE(j.dump().size(), 14u) << j.dump();
   }
   EXPECT_EQ(FloatToJson(1.1f).dump(), "1.1");
+}
+
+namespace {
+enum class Kind { A = 0, B = 7 };
+struct Entry {
+  Kind kind{};
+  int at = 0;
+  template <class Self, class V>
+  static void Fields(Self& e, V& v) {
+    v("kind", e.kind, Required{});
+    v("at", e.at, Required{}, WholeRange{1, 9});
+  }
+};
+struct Holder {
+  std::vector<std::shared_ptr<Entry>> entries;
+  template <class Self, class V>
+  static void Fields(Self& h, V& v) {
+    v("entries", h.entries, Required{});
+  }
+};
+}  // namespace
+
+TEST(FieldCodec, RequiredMembersNumberedEnumsAndSharedRecords) {
+  Holder h;
+  auto shared = std::make_shared<Entry>(Entry{Kind::B, 3});
+  h.entries = {shared, shared};  // one record listed twice goes out twice
+  EXPECT_EQ(WriteFields(h).dump(), R"({"entries":[{"kind":7,"at":3},{"kind":7,"at":3}]})");
+
+  Holder back;
+  std::vector<FieldProblem> problems;
+  auto collect = [&](const FieldProblem& p) { problems.push_back(p); };
+  ReadFields(WriteFields(h), back, "h", collect);
+  ASSERT_TRUE(problems.empty());
+  ASSERT_EQ(back.entries.size(), 2u);
+  EXPECT_NE(back.entries[0], back.entries[1]) << "each entry read is a record of its own";
+  EXPECT_EQ(back.entries[1]->kind, Kind::B);
+
+  for (auto [text, field, why] : {std::tuple{R"({})", "entries", "is missing"},
+                                  std::tuple{R"({"entries": [{"kind": 7}]})", "entries[0].at", "is missing"},
+                                  std::tuple{R"({"entries": [{"kind": 7, "at": 0}]})", "entries[0].at", "from 1 to 9"},
+                                  std::tuple{R"({"entries": [{"kind": "B", "at": 1}]})", "entries[0].kind", "must be a number"}}) {
+    SCOPED_TRACE(text);
+    problems.clear();
+    Holder x;
+    ReadFields(Json::parse(text), x, "h", collect);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].field, field);
+    EXPECT_NE(problems[0].why.find(why), std::string::npos) << problems[0].why;
+    EXPECT_TRUE(x.entries.empty());
+  }
 }
