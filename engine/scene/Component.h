@@ -76,6 +76,8 @@ class Component : public Object {
   T* GetComponent() const;
   // Destroyed this frame; gone at the frame's end.
   bool destroyPending() const { return destroyPending_; }
+  // Order of creation; never reused in a run, unlike the address of a destroyed component.
+  uint64_t serial() const { return serial_; }
 
  private:
   friend class GameObject;

@@ -30,6 +30,8 @@ class GameObject : public Object {
   const Transform* transform() const { return &transform_; }
 
   bool activeSelf() const { return activeSelf_; }
+  // Order of creation; never reused in a run, unlike the address of a destroyed object.
+  uint64_t serial() const { return serial_; }
   // Kept up to date by SetActive and SetParent, so asking costs no walk up the parents.
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);

@@ -40,7 +40,7 @@ void BattleSense::SetReaction(float minSeconds, float maxSeconds, unsigned seed)
   reactionRng_.seed(seed ? seed : 1u);
 }
 
-bool BattleSense::Noticed(const void* key) {
+bool BattleSense::Noticed(uint64_t key) {
   auto [it, fresh] = seenNow_.try_emplace(key);
   if (fresh) {
     // Still on show since last frame: the same sighting. Otherwise a new one (a pooled

@@ -7,6 +7,8 @@
 #include <vector>
 #include <glm/glm.hpp>
 
+#include "engine/scene/GameObject.h"
+
 class Hero;
 class MonsterBase;
 
@@ -55,13 +57,17 @@ class BattleSense {
     glm::vec3 pos, dir;
     float speed, radius;
   };
-  // True once the thing behind `key` has been on show for its reaction time.
-  bool Noticed(const void* key);
+  // True once the thing with creation serial `key` has been on show for its reaction time.
+  // Keyed by serial, not address: a new object may take a destroyed one's address, which would
+  // make the bot's memory (and a seeded run) depend on the heap's layout.
+  bool Noticed(uint64_t key);
+  bool Noticed(const engine::GameObject* go) { return Noticed(go->serial()); }
+  bool Noticed(const engine::Component* c) { return Noticed(c->serial()); }
 
   struct Seen {
     float since, delay;
   };
-  std::unordered_map<const void*, Seen> seen_, seenNow_;  // last frame's, this frame's
+  std::unordered_map<uint64_t, Seen> seen_, seenNow_;  // last frame's, this frame's
   float reactionMin_ = 0.f, reactionMax_ = 0.f;
   std::minstd_rand reactionRng_{1u};
   std::vector<Area> areas_;
