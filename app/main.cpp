@@ -21,7 +21,7 @@
 #include "game/bot/Autoplay.h"
 #include "game/core/DataValidator.h"
 #include "game/replay/BattleRecorder.h"
-#include "game/ui/Shots.h"
+#include "game/bot/Shots.h"
 
 int main(int argc, char** argv) {
   Options opt;

@@ -3,7 +3,7 @@
 
 #include "app/Boot.h"
 #include "engine/render/Window.h"
-#include "game/ui/Shots.h"
+#include "game/bot/Shots.h"
 
 int main(int argc, char** argv) {
   std::string dir = argc > 1 ? argv[1] : "shots";

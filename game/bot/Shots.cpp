@@ -1,4 +1,4 @@
-#include "game/ui/Shots.h"
+#include "game/bot/Shots.h"
 
 #include <filesystem>
 #include <set>
