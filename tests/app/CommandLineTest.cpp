@@ -221,14 +221,17 @@ bool WonAStage(const std::string& save) {
   const std::string log = ReadFile(save + "/turnstrike.log");
   return std::regex_search(log, std::regex("autoplay: stage [0-9]+ win"));
 }
+// A run of the program stopped by a signal: headless for ever, or autoplay of many stages.
+struct SignalCase {
+  const char* name;
+  std::vector<std::string> args;
+  int sig;
+  bool autoplay() const { return args[0] == "--autoplay"; }
+};
 }  // namespace
 
 TEST(CommandLine, SigintAndSigtermStopHeadlessAndAutoplayRunsCleanlyWithTheFinalSave) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    int sig;
-  } cases[] = {
+  const SignalCase cases[] = {
       {"headless, SIGTERM", {"--headless", "--frames", "100000000"}, SIGTERM},
       {"headless, SIGINT", {"--headless", "--frames", "100000000"}, SIGINT},
       {"autoplay, SIGTERM", {"--autoplay", "--stages", "1-500"}, SIGTERM},
@@ -240,8 +243,7 @@ TEST(CommandLine, SigintAndSigtermStopHeadlessAndAutoplayRunsCleanlyWithTheFinal
     args.insert(args.end(), {"--save-dir", save, "--seed", "5"});
     // An autoplay run may end on its own within a second (three losses in a row at a boss), so
     // it is stopped as soon as it has won its first stage rather than after a fixed wait.
-    const bool autoplay = c.args[0] == std::string("--autoplay");
-    Stopped s = autoplay ? RunThenSignal(args, 0.0, c.sig, [&] { return WonAStage(save); })
+    Stopped s = c.autoplay() ? RunThenSignal(args, 0.0, c.sig, [&] { return WonAStage(save); })
                          : RunThenSignal(args, 3.0, c.sig);
     EXPECT_EQ(s.code, 0);
     EXPECT_LT(s.seconds, 1.0) << "took " << s.seconds << " s to stop";
@@ -254,7 +256,7 @@ TEST(CommandLine, SigintAndSigtermStopHeadlessAndAutoplayRunsCleanlyWithTheFinal
     ASSERT_TRUE(store.Open(save + "/settings.db"));
     const std::string record = store.GetString("data_user_key", "");
     EXPECT_NE(record.find("levelCampaginComplete"), std::string::npos) << record;
-    if (c.args[0] == std::string("--autoplay")) {
+    if (c.autoplay()) {
       // The bot had won stages: their count and gold reached the store.
       std::smatch m;
       ASSERT_TRUE(std::regex_search(record, m, std::regex("\"levelCampaginComplete\":([0-9]+)")));
@@ -286,11 +288,7 @@ TEST(CommandLine, TheScreenVisitLeavesAPlayersSaveAlone) {
 
 // A run stopped by a signal still tells the telemetry server how long the session lasted.
 TEST(CommandLine, ASignalStopSendsTheClosingGameSessionToTheServer) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    int sig;
-  } cases[] = {
+  const SignalCase cases[] = {
       {"headless, SIGTERM", {"--headless", "--frames", "100000000"}, SIGTERM},
       {"autoplay, SIGINT", {"--autoplay", "--stages", "1-500"}, SIGINT},
   };
@@ -300,9 +298,8 @@ TEST(CommandLine, ASignalStopSendsTheClosingGameSessionToTheServer) {
     std::string save = TempDir(std::string("session") + std::to_string(c.sig) + c.args[0]);
     auto args = c.args;
     args.insert(args.end(), {"--save-dir", save, "--seed", "5", "--set", "serverAddress=" + server.Url()});
-    const bool autoplay = c.args[0] == std::string("--autoplay");
-    Stopped s = RunThenSignal(args, autoplay ? 0.0 : 1.0, c.sig, [&] {
-      return !server.Events("init_session").empty() && (!autoplay || WonAStage(save));
+    Stopped s = RunThenSignal(args, c.autoplay() ? 0.0 : 1.0, c.sig, [&] {
+      return !server.Events("init_session").empty() && (!c.autoplay() || WonAStage(save));
     });
     ASSERT_EQ(server.Events("init_session").size(), 1u) << "the run never opened its session";
     EXPECT_EQ(s.code, 0);
