@@ -15,6 +15,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
 #include "game/Registry.h"
+#include "game/ServicesWiring.h"
 #include "engine/net/MainThread.h"
 #include "game/battle/StageValidator.h"
 #include "game/core/DataValidator.h"
@@ -116,6 +117,7 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
 
   engine::Resources::SetRoots(c.dataDirs);
   if (!c.soundDir.empty()) engine::Resources::MountFolder("Sounds", c.soundDir);
+  WireServices();
   if (!Vantor::DeploymentSettings::Apply(c.settings, error)) {
     if (exitCode && error.rfind("--set", 0) == 0) *exitCode = 2;
     return false;

@@ -11,7 +11,6 @@
 #include "game/services/FirebaseManager.h"
 #include "game/services/VantorAdsSdk.h"
 #include "game/services/VantorConfig.h"
-#include "game/telemetry/ServerLogger.h"
 
 namespace Vantor {
 namespace {
@@ -131,7 +130,7 @@ bool DeploymentSettings::Apply(const std::map<std::string, std::string>& overrid
   for (const auto& k : VantorConfig::Keys())
     if (v.count(k)) VantorConfig::Set(k, v[k]);
   if (v.count("encryptKey")) Core::Pref::EncryptUtils::Key = v["encryptKey"];
-  ServerLogger::ApplyDeploymentSettings(v);
+  if (applyTelemetry) applyTelemetry(v);
   VantorAdsSdk::implementation = adsImpl;
   DesktopAdNetwork::settings = ads;
   FirebaseManager::remoteConfigUrl = v.count("remoteConfigUrl") ? v["remoteConfigUrl"] : "";

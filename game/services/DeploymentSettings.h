@@ -2,6 +2,7 @@
 // The deployment settings of one install: data/deploy.json (name -> text), overridden by the
 // command line's --set KEY=VALUE, handed to the services that read them. Every setting has a
 // built-in default, so a deployment file may leave any of them out.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ class DeploymentSettings {
   // applied then.
   static bool Apply(const std::map<std::string, std::string>& overrides, std::string& error);
   static const std::map<std::string, std::string>& Values() { return values_; }
+  // Receives every value once they are checked (the telemetry client takes serverAddress,
+  // appId and userProperties); plugged in by game/ServicesWiring.cpp.
+  static inline std::function<void(const std::map<std::string, std::string>&)> applyTelemetry;
 
  private:
   static inline std::map<std::string, std::string> values_;

@@ -3,7 +3,7 @@
 // maker's telemetry server). Parameters alternate key, value, key, value...
 #include <string>
 
-#include "game/telemetry/LogValue.h"
+#include "game/services/LogValue.h"
 
 namespace Vantor {
 

@@ -7,7 +7,6 @@
 #include "game/services/FirebaseManager.h"
 #include "game/services/VantorAdsSdk.h"
 #include "game/services/VantorLogger.h"
-#include "game/telemetry/ServerLogger.h"
 
 namespace Vantor {
 namespace {
@@ -57,7 +56,9 @@ const char* ToString(GameLoggerLevelPlayState s) {
 void VantorSdk::Init() {
   if (initialized_) return;
   initialized_ = true;
-  Step("telemetry", [] { ServerLogger::Init(); });
+  Step("telemetry", [] {
+    if (startTelemetry) startTelemetry();
+  });
   Step("attribution", [] { AdjustManager::Init(); });
   Step("analytics", [] { FirebaseManager::Init(); });
   Step("ads", [] { VantorAdsSdk::InitAds(); });

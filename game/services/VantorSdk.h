@@ -1,6 +1,7 @@
 #pragma once
 // The maker SDK's entry point: starts the services in order at launch, and builds the two
 // analytics events of the game ("log_play", "log_ads").
+#include <functional>
 #include <string>
 
 #include "game/services/GameLoggerTypes.h"
@@ -18,6 +19,10 @@ class VantorSdk {
   static void LogAds(GameLoggerAdsType adsType, int mode, int level, GameLoggerAdsState state,
                      const std::string& placement);
   static void Reset() { initialized_ = false; }  // a later Init starts the services again
+
+  // Starts the telemetry client (game/telemetry sits above this folder and is plugged in by
+  // the game's wiring, game/ServicesWiring.cpp); unset: there is no telemetry to start.
+  static inline std::function<void()> startTelemetry;
 
  private:
   static inline bool initialized_ = false;

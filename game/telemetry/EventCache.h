@@ -2,7 +2,7 @@
 // An analytics event held back until the server has given a session id.
 #include <string>
 
-#include "game/telemetry/LogValue.h"
+#include "game/services/LogValue.h"
 
 namespace Vantor {
 

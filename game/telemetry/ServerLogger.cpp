@@ -11,7 +11,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
 #include "game/services/AdjustManager.h"
-#include "game/services/RemotePref.h"
+#include "game/telemetry/RemotePref.h"
 
 namespace Vantor {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "game/services/ILogger.h"
+#include "game/services/LogValue.h"
 #include "game/telemetry/ClientMessages.h"
 #include "game/telemetry/EventCache.h"
-#include "game/telemetry/LogValue.h"
 #include "game/telemetry/ServerMessages.h"
 #include "game/telemetry/SocketConnection.h"
 

@@ -46,6 +46,8 @@ TEST(TelemetryBoot, TheServerAddressSettingPointsTheGameAtAServer) {
   EXPECT_EQ(cs["launchCount"], 1);
   EXPECT_EQ(cs["appId"], 3);
   EXPECT_EQ(cs["platform"], 4);
+  // The services facade started the client (through the wiring), which took the game's version.
+  EXPECT_EQ(cs["version"], Vantor::ServerLogger::GetAppVersion());
   EXPECT_TRUE(cs["accessToken"].is_null());
 
   // Going to the background reports the session; the answer releases the cached events.

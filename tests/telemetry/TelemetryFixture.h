@@ -9,7 +9,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "game/services/RemotePref.h"
+#include "game/telemetry/RemotePref.h"
 #include "game/telemetry/ServerLogger.h"
 #include "tests/net/NodeServer.h"
 #include "tests/net/WaitUntil.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/services/RemotePref.h"
 #include "game/telemetry/ClientMessages.h"
+#include "game/telemetry/RemotePref.h"
 #include "game/telemetry/ServerMessages.h"
 
 using namespace com::vantor::sdk::message;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "game/services/RemoteConfig.h"
-#include "game/services/RemotePref.h"
 #include "game/telemetry/JsonFields.h"
+#include "game/telemetry/RemotePref.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string body(reinterpret_cast<const char*>(data), size);

@@ -1,4 +1,4 @@
-#include "game/telemetry/LogValue.h"
+#include "game/services/LogValue.h"
 
 #include <fmt/format.h>
 
