@@ -13,12 +13,12 @@ std::map<int, std::shared_ptr<StageData>>& AssetCache() {
 
 }  // namespace
 
+void ThrowStageDataProblem(const engine::FieldProblem& p) {
+  throw StageDataError(p.file + (p.field.empty() ? "" : "." + p.field) + ": " + p.why);
+}
+
 StageData StageData::FromJson(const engine::Json& json, const std::string& where) {
-  StageData stage;
-  engine::ReadFields(json, stage, where, [](const engine::FieldProblem& p) {
-    throw StageDataError(p.file + (p.field.empty() ? "" : "." + p.field) + ": " + p.why);
-  });
-  return stage;
+  return ReadStageAsset<StageData>(json, where);
 }
 
 std::shared_ptr<StageData> StageData::LoadAsset(int stageNumber) {

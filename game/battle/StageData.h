@@ -71,6 +71,18 @@ class StageDataError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Raises the problem as StageDataError "<asset>.<member path>: why".
+[[noreturn]] void ThrowStageDataProblem(const engine::FieldProblem& p);
+
+// Reads a stage asset's declared fields (a stage, the generator's groups or templates); the
+// first bad member raises StageDataError naming the asset and the member.
+template <engine::FieldRecord T>
+T ReadStageAsset(const engine::Json& json, const std::string& where) {
+  T record;
+  engine::ReadFields(json, record, where, ThrowStageDataProblem);
+  return record;
+}
+
 inline constexpr const char* PATH_STAGE_ASSET = "ScritpableObject/Stages/Stage";
 inline constexpr const char* PATH_STAGE_ENEMY_GROUP = "ScritpableObject/Stages/StageEnemyGroup";
 inline constexpr const char* PATH_STAGE_RANDOM_CONFIG = "ScritpableObject/Stages/StageRandomConfig";

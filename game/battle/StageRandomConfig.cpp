@@ -140,40 +140,7 @@ void StageRandomConfig::SetStageTurn(const std::string& groupName, int count, co
 }
 
 StageRandomConfig StageRandomConfig::FromJson(const engine::Json& json, const std::string& where) {
-  if (!json.is_object() || !json.contains("stages") || !json["stages"].is_array())
-    throw StageDataError(where + ".stages: expected an array of templates");
-  StageRandomConfig cfg;
-  const auto& stages = json["stages"];
-  for (size_t s = 0; s < stages.size(); ++s) {
-    std::string sw = where + ".stages[" + std::to_string(s) + "]";
-    if (!stages[s].is_object() || !stages[s].contains("turns") || !stages[s]["turns"].is_array())
-      throw StageDataError(sw + ".turns: expected an array");
-    StageRandom tpl;
-    const auto& turns = stages[s]["turns"];
-    for (size_t t = 0; t < turns.size(); ++t) {
-      std::string tw = sw + ".turns[" + std::to_string(t) + "]";
-      if (!turns[t].is_object()) throw StageDataError(tw + ": expected an object");
-      StageRandomItem item;
-      auto read = [&](const char* key) {
-        auto it = turns[t].find(key);
-        if (it == turns[t].end()) return 0;
-        if (!it->is_number_integer() || it->get<int>() < 0)
-          throw StageDataError(tw + "." + key + ": expected a pack count of 0 or more");
-        return it->get<int>();
-      };
-      item.groupA = read("groupA");
-      item.groupB = read("groupB");
-      item.groupC = read("groupC");
-      item.groupD = read("groupD");
-      tpl.turns.push_back(item);
-    }
-    cfg.stages.push_back(std::move(tpl));
-  }
-  if (json.contains("mini")) {
-    if (!json["mini"].is_number_integer()) throw StageDataError(where + ".mini: expected an integer");
-    cfg.mini = json["mini"].get<int>();
-  }
-  return cfg;
+  return ReadStageAsset<StageRandomConfig>(json, where);
 }
 
 StageRandomConfig StageRandomConfig::Load() {

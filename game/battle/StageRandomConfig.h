@@ -3,6 +3,7 @@
 // StageEnemyGroup. Every draw re-seeds the engine's generator from a counter (`mini`) that starts
 // at the current millisecond and grows by 999 per draw, so one stage follows a fixed chain of
 // draws from that starting value. The avoidance memory per group lives for the whole process.
+#include <climits>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,10 +15,23 @@
 
 struct StageRandomItem {
   int groupA = 0, groupB = 0, groupC = 0, groupD = 0;  // packs per group (read for stages 21..39)
+
+  template <class Self, class V>
+  static void Fields(Self& t, V& v) {
+    v("groupA", t.groupA, engine::WholeRange{0, INT32_MAX});
+    v("groupB", t.groupB, engine::WholeRange{0, INT32_MAX});
+    v("groupC", t.groupC, engine::WholeRange{0, INT32_MAX});
+    v("groupD", t.groupD, engine::WholeRange{0, INT32_MAX});
+  }
 };
 
 struct StageRandom {
   std::vector<StageRandomItem> turns;  // one entry per turn of the generated stage
+
+  template <class Self, class V>
+  static void Fields(Self& s, V& v) {
+    v("turns", s.turns, engine::Required{});
+  }
 };
 
 class StageRandomConfig {
@@ -41,6 +55,13 @@ class StageRandomConfig {
                     StageTurn& stageTurn, std::vector<int>& positions);
   void NewRandom();
 
+  // The asset form {"stages":[{"turns":[{"groupA":2,"groupB":1},...]},...],"mini":0};
+  // StageDataError naming the asset and the member on bad data.
+  template <class Self, class V>
+  static void Fields(Self& c, V& v) {
+    v("stages", c.stages, engine::Required{});
+    v("mini", c.mini);
+  }
   static StageRandomConfig FromJson(const engine::Json& json, const std::string& where);
   static StageRandomConfig Load();  // the asset "ScritpableObject/Stages/StageRandomConfig"
 

@@ -339,4 +339,56 @@ TEST(StageAssetFormat, ReadsAndWritesTheStageForm) {
                StageDataError);
 }
 
+TEST(StageGeneratorData, GroupsAndTemplatesReadWithDefaultsForWhatIsLeftOut) {
+  auto groups = StageEnemyGroup::FromJson(
+      engine::Json::parse(R"({"groupA":[{"monsters":[1,1]},{"monsters":[2]}],"groupD":[],"boss":[100,103]})"), "g");
+  ASSERT_EQ(groups.groupA.size(), 2u);
+  EXPECT_EQ(groups.groupA[0].monsters, (std::vector<EnemyID>{Id(1), Id(1)}));
+  EXPECT_TRUE(groups.groupB.empty()) << "an unused group may be left out";
+  EXPECT_EQ(groups.boss, (std::vector<EnemyID>{Id(100), Id(103)}));
+  auto cfg = StageRandomConfig::FromJson(
+      engine::Json::parse(R"({"stages":[{"turns":[{"groupA":2,"groupC":1},{}]},{"turns":[]}],"mini":7})"), "c");
+  ASSERT_EQ(cfg.stages.size(), 2u);
+  ASSERT_EQ(cfg.stages[0].turns.size(), 2u);
+  const StageRandomItem& t = cfg.stages[0].turns[0];
+  EXPECT_EQ(std::vector<int>({t.groupA, t.groupB, t.groupC, t.groupD}), std::vector<int>({2, 0, 1, 0}));
+  EXPECT_EQ(cfg.mini, 7);
+}
+
+// Bad generator data stops the game at start with the asset and the member in the message.
+TEST(StageGeneratorData, BadGroupsAndTemplatesAreRefusedNamingTheAssetAndMember) {
+  struct Case {
+    bool groups;  // StageEnemyGroup, else StageRandomConfig
+    const char* json;
+    const char* error;
+  } cases[] = {
+      {true, R"([1,2])", "G: must be a JSON object, not array"},
+      {true, R"({"groupA":3})", "G.groupA: must be an array, not 3"},
+      {true, R"({"groupB":[{"monsters":[1]},{"monster":[2]}]})", "G.groupB[1].monsters: is missing"},
+      {true, R"({"groupC":[{"monsters":[1,"bat"]}]})", "G.groupC[0].monsters[1]: must be a number, not \"bat\""},
+      {true, R"({"groupD":[{"monsters":[1.5]}]})", "G.groupD[0].monsters[0]: must be a whole number, not 1.5"},
+      {true, R"({"groupA":[7]})", "G.groupA[0]: must be a JSON object, not number"},
+      {true, R"({"boss":100})", "G.boss: must be an array, not 100"},
+      {true, R"({"boss":[100,null]})", "G.boss[1]: must be a number, not null"},
+      {false, R"({})", "C.stages: is missing"},
+      {false, R"({"stages":{}})", "C.stages: must be an array, not {}"},
+      {false, R"({"stages":[{"turns":[]},{}]})", "C.stages[1].turns: is missing"},
+      {false, R"({"stages":[{"turns":[{"groupA":-1}]}]})",
+       "C.stages[0].turns[0].groupA: must be a whole number from 0 to 2147483647, not -1"},
+      {false, R"({"stages":[{"turns":[{},{"groupC":"2"}]}]})", "C.stages[0].turns[1].groupC: must be a number, not \"2\""},
+      {false, R"({"stages":[],"mini":"now"})", "C.mini: must be a number, not \"now\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    auto json = engine::Json::parse(c.json);
+    try {
+      if (c.groups) (void)StageEnemyGroup::FromJson(json, "G");
+      else (void)StageRandomConfig::FromJson(json, "C");
+      ADD_FAILURE() << "read without an error";
+    } catch (const StageDataError& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+  }
+}
+
 }  // namespace
