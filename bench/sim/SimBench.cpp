@@ -3,10 +3,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Boot.h"
 #include "bench/BenchSummary.h"
@@ -14,6 +17,7 @@
 #include "engine/io/Random.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
@@ -34,7 +38,9 @@ const int kSpecies[] = {1, 2, 3, 4, 5, 6, 7, 8};
 
 // A world of n monsters of every regular species spread round an immune hero, all hunting,
 // laid out as the game scene is: the sound manager first, then the hero manager, the arena,
-// the hero and the monsters.
+// the hero and the monsters. As in a game, every monster starts inside the arena: the arena
+// is widened (not heightened) until its walls enclose the crowd's rings, and a ring slot on
+// a rock is skipped.
 // The crowd's battle: the scene's hero manager answers the monsters; nothing else is wired.
 struct CrowdHeroes : BattleHeroes {
   HeroController* controller = nullptr;
@@ -44,7 +50,8 @@ struct CrowdHeroes : BattleHeroes {
   }
 };
 
-void BuildCrowd(int n) {
+// Returns how many monsters started outside the walls (none, unless the layout is wrong).
+int BuildCrowd(int n) {
   static CrowdHeroes crowd;
   static bool once = [] {
     engine::log::Init(engine::log::Level::Error);
@@ -61,7 +68,16 @@ void BuildCrowd(int n) {
 
   engine::Prefab::Instantiate("Scenes/Splash/Sound", glm::vec3(0.f), glm::quat(1, 0, 0, 0));
   auto* heroes = engine::GameObject::Create("HeroController")->AddComponent<HeroController>();
-  engine::Prefab::Instantiate("Map/Map1", glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+  // Rings of 40 round the hero, 1.5 units apart; the walls' inner faces stand at 11 units.
+  const auto ringOf = [](int slot) { return 4.f + 1.5f * static_cast<float>(slot / 40); };
+  const float widen = std::max(1.f, (ringOf(n - 1 + n / 8) + 2.f) / 11.f);
+  engine::GameObject* map = engine::Prefab::Instantiate("Map/Map1", glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+  map->transform()->localScale = {widen, 1.f, widen};
+  std::vector<std::pair<glm::vec2, glm::vec2>> rocks;  // footprints grown by a body's width
+  for (auto* box : map->GetComponentsInChildren<engine::BoxCollider>()) {
+    const glm::vec3 c = box->worldCenter(), half = box->size * box->transform()->lossyScale() * 0.5f;
+    if (std::max(half.x, half.z) < 4.f * widen) rocks.push_back({glm::vec2(c.x, c.z), glm::vec2(half.x, half.z) + 1.f});
+  }
   auto* go = engine::GameObject::Create("Hero");
   go->tag = "Player";
   auto* cc = go->AddComponent<engine::CharacterController>();
@@ -78,28 +94,40 @@ void BuildCrowd(int n) {
   BattleContext battle;
   battle.heroes = &crowd;
 
-  for (int i = 0; i < n; ++i) {
+  const auto slotAt = [&](int slot) {
+    const float a = 6.2831853f * static_cast<float>(slot % 40) / 40.f;
+    return ringOf(slot) * glm::vec2(std::cos(a), std::sin(a));
+  };
+  const auto onRock = [&](glm::vec2 at) {
+    for (auto& [c, half] : rocks)
+      if (glm::all(glm::lessThan(glm::abs(at - c), half))) return true;
+    return false;
+  };
+  int outside = 0;
+  for (int i = 0, slot = 0; i < n; ++i, ++slot) {
     const int id = kSpecies[i % 8];
     const EnemyData* data = GameData::staticData().GetDataEnemy(static_cast<EnemyID>(id));
-    // Rings of 40 round the hero, 1.5 units apart.
-    const float ring = 4.f + 1.5f * static_cast<float>(i / 40);
-    const float a = 6.2831853f * static_cast<float>(i % 40) / 40.f;
-    auto* m = engine::Prefab::Instantiate("Monsters/Monster" + std::to_string(id),
-                                          glm::vec3(ring * std::cos(a), 0.f, ring * std::sin(a)), glm::quat(1, 0, 0, 0));
+    while (onRock(slotAt(slot))) ++slot;
+    const glm::vec2 at = slotAt(slot);
+    outside += std::max(std::fabs(at.x), std::fabs(at.y)) > 11.f * widen - 0.5f;
+    auto* m = engine::Prefab::Instantiate("Monsters/Monster" + std::to_string(id), glm::vec3(at.x, 0.f, at.y),
+                                          glm::quat(1, 0, 0, 0));
     m->GetComponent<MonsterBase>()->StartMonster(battle, MonsterDataInGame(*data, 5, 0, 1.f));
   }
   // Two seconds in: every monster has noticed the hero and the fight is on.
   for (int i = 0; i < 120; ++i) eng.Tick(kFrame);
+  return outside;
 }
 
 void BM_SimulationStep(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  BuildCrowd(n);
+  const int outside = BuildCrowd(n);
   auto& eng = engine::Engine::Instance();
   for (auto _ : state) eng.Tick(kFrame);
   state.counters["monsters"] = n;
   state.counters["per_monster"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["outside_arena"] = outside;
   state.counters["objects"] = static_cast<double>(eng.objects().size());
   eng.Reset();
 }
