@@ -25,6 +25,9 @@ struct Collider::Body {
   // Pose last given to Bullet, to skip unchanged colliders without rebuilding a transform.
   glm::vec3 center{0.f};
   glm::quat rotation{0.f, 0.f, 0.f, 0.f};
+  // Places in the world's unordered lists of colliders by tag and of triggers.
+  size_t memberSlot = 0;
+  size_t triggerSlot = 0;
   // Moved since its box in the broadphase was last updated (see PhysicsWorld::FlushBounds).
   bool boundsStale = false;
 };

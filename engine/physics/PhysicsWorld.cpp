@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <unordered_map>
 
 #include "engine/physics/Body.h"
@@ -14,18 +16,15 @@ bool IsTrigger(const btCollisionObject* o) {
   return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
-// Only pairs that can raise trigger events are kept in the pair cache; solid-solid pairs
-// (walls against walls, the hero against a wall) are handled by sweeps, not by contacts, and
-// a collider limited to some tags pairs only with those.
-struct TriggerPairFilter : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-      return false;
-    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
-    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    return IsTrigger(a) || IsTrigger(b);
-  }
+// The step finds trigger pairs itself (see FixedStep), so the broadphase keeps no pairs: a
+// dense crowd of solid bodies overlaps everywhere, and none of those overlaps matters.
+struct NoPairs : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override { return false; }
 };
+
+bool Pairable(const btBroadphaseProxy* p0, const btBroadphaseProxy* p1) {
+  return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) && (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+}
 
 // Confirms a bounding-box pair with the narrow phase: any point at or below zero distance.
 struct TouchCallback : btCollisionWorld::ContactResultCallback {
@@ -59,7 +58,8 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   }
 };
 
-// Up to this many blockers of a tag, a sweep tests them directly.
+// Up to this many blockers of a tag, a sweep tests them directly; up to this many colliders
+// of the tags a trigger pairs with, the trigger's pairs are found the same way.
 constexpr size_t kDirectSweepMax = 64;
 
 struct PairKey {
@@ -104,12 +104,16 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  TriggerPairFilter filter;
+  NoPairs filter;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
   std::vector<Collider*> colliders;
   // The solid colliders of each tag bit, in creation order: a mover's sweep against level
   // geometry tests these few directly instead of walking a broadphase full of monsters.
   std::unordered_map<uint32_t, std::vector<Collider*>> solids;
+  // Every collider in the world by its tag bit, and the triggers among them (unordered:
+  // each knows its slot, see Body).
+  std::array<std::vector<Collider*>, 32> members;
+  std::vector<Collider*> triggers;
   PairList touching;
   PairList now;  // reused every step
   std::vector<PairRec> pendingExits;  // pairs broken by a collider leaving the world
@@ -137,8 +141,7 @@ PhysicsWorld& PhysicsWorld::Instance() {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
-  // Moved boxes pair up once per step, in computeOverlappingPairs, instead of each box
-  // querying both trees as it is updated.
+  // Moved boxes only update their leaves; nothing pairs as they move.
   impl_->broadphase.m_deferedcollide = true;
 }
 
@@ -160,17 +163,42 @@ Pose PoseOf(const Collider* c) {
   return {c->worldCenter(), t->rotation(), t->lossyScale()};
 }
 
+size_t GroupIndex(uint32_t group) { return static_cast<size_t>(std::countr_zero(group)) & 31u; }
+
+// Adds to a list where order does not matter; the slot is kept for a constant-time removal.
+void Enlist(std::vector<Collider*>& v, Collider* c, size_t& slot) {
+  slot = v.size();
+  v.push_back(c);
+}
+void Unlist(std::vector<Collider*>& v, size_t slot, size_t Collider::Body::*which) {
+  Collider* last = v.back();
+  v[slot] = last;
+  last->body()->*which = slot;
+  v.pop_back();
+}
+
 void AddToWorld(PhysicsWorld::Impl& impl, Collider* c) {
   Collider::Body* b = c->body();
   impl.world.addCollisionObject(&b->object, static_cast<int>(b->group), static_cast<int>(b->mask));
-  if (b->trigger) return;
+  Enlist(impl.members[GroupIndex(b->group)], c, b->memberSlot);
+  if (b->trigger) {
+    Enlist(impl.triggers, c, b->triggerSlot);
+    return;
+  }
   auto& v = impl.solids[b->group];
   auto later = [](const Collider* x, const Collider* y) { return x->body()->serial < y->body()->serial; };
   v.insert(std::upper_bound(v.begin(), v.end(), c, later), c);
 }
 
-void ForgetSolid(PhysicsWorld::Impl& impl, Collider* c) {
-  auto it = impl.solids.find(c->body()->group);
+// Undoes AddToWorld's lists (the caller takes the object out of Bullet's world).
+void Forget(PhysicsWorld::Impl& impl, Collider* c) {
+  Collider::Body* b = c->body();
+  Unlist(impl.members[GroupIndex(b->group)], b->memberSlot, &Collider::Body::memberSlot);
+  if (b->trigger) {
+    Unlist(impl.triggers, b->triggerSlot, &Collider::Body::triggerSlot);
+    return;
+  }
+  auto it = impl.solids.find(b->group);
   if (it == impl.solids.end()) return;
   it->second.erase(std::remove(it->second.begin(), it->second.end(), c), it->second.end());
 }
@@ -194,7 +222,7 @@ void SyncPose(PhysicsWorld::Impl& impl, Collider* c) {
     // re-add the object.
     if (b->inWorld) {
       world.removeCollisionObject(&b->object);
-      ForgetSolid(impl, c);
+      Forget(impl, c);
     }
     if (refilter) {
       b->tag = tag;
@@ -236,6 +264,61 @@ void FlushBounds(PhysicsWorld::Impl& impl) {
 }
 }  // namespace
 
+namespace {
+// Records the pair if the two are allowed to pair and their shapes touch. The narrow phase
+// gets the pair in the broadphase's own order (proxy creation order), as a pair cache would
+// hand it over.
+void TestPair(PhysicsWorld::Impl& impl, btCollisionObject* oa, btCollisionObject* ob, PairList& now) {
+  const btBroadphaseProxy* pa = oa->getBroadphaseHandle();
+  const btBroadphaseProxy* pb = ob->getBroadphaseHandle();
+  if (!Pairable(pa, pb)) return;
+  if (pa->m_uniqueId > pb->m_uniqueId) std::swap(oa, ob);
+  TouchCallback cb;
+  impl.world.contactPairTest(oa, ob, cb);
+  if (!cb.touching) return;
+  Collider* a = ColliderOf(oa);
+  Collider* b = ColliderOf(ob);
+  if (a->body()->serial > b->body()->serial) std::swap(a, b);
+  now.push_back({PairKey{a->body()->serial, b->body()->serial}, PairRec{a, b}});
+}
+
+// The touching pairs of one trigger. Its box is tested against the colliders of the tags it
+// pairs with when they are few (a damage volume that looks for the hero), otherwise against
+// the broadphase's tree. A pair of two triggers is taken from the older one's side.
+void FindTouches(PhysicsWorld::Impl& impl, Collider* t, PairList& now) {
+  btCollisionObject* self = &t->body()->object;
+  const btBroadphaseProxy* p = self->getBroadphaseHandle();
+  const uint64_t serial = t->body()->serial;
+  auto consider = [&](btCollisionObject* o) {
+    if (o == self) return;
+    const Collider* c = ColliderOf(o);
+    if (c->body()->trigger && c->body()->serial < serial) return;
+    TestPair(impl, self, o, now);
+  };
+  const uint32_t mask = t->body()->mask;
+  size_t few = 0;
+  for (uint32_t bits = mask; bits && few <= kDirectSweepMax; bits &= bits - 1)
+    few += impl.members[GroupIndex(bits & -bits)].size();
+  if (few <= kDirectSweepMax) {
+    for (uint32_t bits = mask; bits; bits &= bits - 1)
+      for (Collider* c : impl.members[GroupIndex(bits & -bits)]) {
+        const btBroadphaseProxy* q = c->body()->object.getBroadphaseHandle();
+        if (TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, q->m_aabbMin, q->m_aabbMax)) consider(&c->body()->object);
+      }
+    return;
+  }
+  struct Leaves : btDbvt::ICollide {
+    decltype(consider)& f;
+    explicit Leaves(decltype(consider)& g) : f(g) {}
+    void Process(const btDbvtNode* leaf) override {
+      f(static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject));
+    }
+  } leaves(consider);
+  const btDbvtVolume box = btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax);
+  for (btDbvt& set : impl.broadphase.m_sets) set.collideTV(set.m_root, box, leaves);
+}
+}  // namespace
+
 void PhysicsWorld::Add(Collider* c) {
   Collider::Body* b = c->body();
   if (b->inWorld) return;
@@ -250,7 +333,7 @@ void PhysicsWorld::Remove(Collider* c) {
   Collider::Body* b = c->body();
   if (!b->inWorld) return;
   impl_->world.removeCollisionObject(&b->object);
-  ForgetSolid(*impl_, c);
+  Forget(*impl_, c);
   b->inWorld = false;
   if (b->boundsStale) {
     b->boundsStale = false;
@@ -293,23 +376,11 @@ void PhysicsWorld::SyncOne(Collider* c) {
 
 void PhysicsWorld::FixedStep(float) {
   SyncTransforms();
-  btCollisionWorld& world = impl_->world;
-  world.computeOverlappingPairs();
-
+  // The broadphase's own pair pass would also rebalance its tree a little each step.
+  impl_->broadphase.m_sets[0].optimizeIncremental(1);
   PairList& now = impl_->now;
   now.clear();
-  btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
-  for (int i = 0; i < pairs.size(); ++i) {
-    auto* oa = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-    auto* ob = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-    TouchCallback cb;
-    world.contactPairTest(oa, ob, cb);
-    if (!cb.touching) continue;
-    Collider* a = ColliderOf(oa);
-    Collider* b = ColliderOf(ob);
-    if (a->body()->serial > b->body()->serial) std::swap(a, b);
-    now.push_back({PairKey{a->body()->serial, b->body()->serial}, PairRec{a, b}});
-  }
+  for (Collider* t : impl_->triggers) FindTouches(*impl_, t, now);
   std::sort(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
 
   // Take this step's changes first, then call game code (which may add or remove colliders).

@@ -160,6 +160,39 @@ TEST_F(PhysicsTest, AVolumeLimitedToATagPairsOnlyWithThatTag) {
   EXPECT_EQ(zl->events.back(), "enter Wall");
 }
 
+// Trigger pairs are found from each trigger's side: among few colliders by testing them one
+// by one, in a crowd through the broadphase's tree. Either way a pair of two triggers is
+// reported once, bounds that meet without the shapes touching are no pair, and a volume
+// limited to a tag sees only that tag.
+TEST_F(PhysicsTest, TriggerPairsAreTheSameAmongFewAndInACrowd) {
+  for (int crowd : {0, 80}) {
+    SCOPED_TRACE("crowd of " + std::to_string(crowd));
+    auto* a = Box("A", {0, 0, 0}, {2, 2, 2}, "Untagged", true);
+    auto* b = Box("B", {1.5f, 0, 0}, {2, 2, 2}, "Untagged", true);
+    auto* hit = Sphere("Hit", {-0.8f, 0, 0}, 0.5f);
+    Sphere("Corner", {-1.45f, 1.45f, 0}, 0.5f);  // bounds overlap A's, 0.14 short of its corner
+    auto* m = Box("M", {0, -5, 0}, {2, 2, 2}, "Untagged", true);
+    m->GetComponent<BoxCollider>()->SetContactTags({"Enemy"});
+    Sphere("Low", {0, -5.5f, 0}, 0.5f);
+    Sphere("LowHero", {0, -4.5f, 0}, 0.5f, "Player");
+    for (int i = 0; i < crowd; ++i) Sphere("Far", {20.f + 2.f * static_cast<float>(i), 0, 0}, 0.5f);
+    auto* al = a->AddComponent<TriggerLog>();
+    auto* bl = b->AddComponent<TriggerLog>();
+    auto* hl = hit->AddComponent<TriggerLog>();
+    auto* ml = m->AddComponent<TriggerLog>();
+    Step(2);
+    EXPECT_EQ(al->events, (std::vector<std::string>{"enter B", "enter Hit"}));
+    EXPECT_EQ(bl->events, std::vector<std::string>{"enter A"});
+    EXPECT_EQ(hl->events, std::vector<std::string>{"enter A"});
+    EXPECT_EQ(ml->events, std::vector<std::string>{"enter Low"});
+    b->transform()->SetPosition({5, 0, 0});
+    Step(2);
+    EXPECT_EQ(al->events.back(), "exit B");
+    EXPECT_EQ(bl->events, (std::vector<std::string>{"enter A", "exit A"}));
+    Engine::Instance().Reset();
+  }
+}
+
 TEST_F(PhysicsTest, TwoSolidsRaiseNoTriggerEvents) {
   auto* a = Sphere("A", {0, 0, 0}, 1.f);
   Sphere("B", {0.5f, 0, 0}, 1.f);
