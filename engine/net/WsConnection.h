@@ -4,6 +4,7 @@
 // the slowest code of the build, and two units compile side by side.
 #include "engine/net/WebSocket.h"
 #include "engine/net/TlsContext.h"
+#include "engine/net/WriteCoalescer.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -31,7 +32,9 @@ inline bool IsIpAddress(const std::string& host) {
 
 template <bool Secure>
 class WsConnection final : public WebSocketConnection, public std::enable_shared_from_this<WsConnection<Secure>> {
-  using Next = std::conditional_t<Secure, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
+  // Frames written during a write in flight leave together (WriteCoalescer.h).
+  using Wire = WriteCoalescer<beast::tcp_stream>;
+  using Next = std::conditional_t<Secure, beast::ssl_stream<Wire>, Wire>;
   using Stream = websocket::stream<Next>;
 
  public:
@@ -77,7 +80,7 @@ class WsConnection final : public WebSocketConnection, public std::enable_shared
   }
 
   void SetMaxMessageSize(std::size_t bytes) override { ws_->read_message_max(bytes); }
-  std::size_t QueuedBytes() const override { return queuedBytes_; }
+  std::size_t QueuedBytes() const override { return queuedBytes_ + wire().Waiting(); }
 
  private:
   void OnConnected(beast::error_code ec) {
@@ -123,6 +126,11 @@ class WsConnection final : public WebSocketConnection, public std::enable_shared
       if (self->closing_) self->DoClose();
       else if (!self->queue_.empty() && !self->writing_) self->DoWrite();
     });
+  }
+
+  const Wire& wire() const {
+    if constexpr (Secure) return ws_->next_layer().next_layer();
+    else return ws_->next_layer();
   }
 
   void DoRead() {
