@@ -1,9 +1,12 @@
 // Throughput of "log" events: our Socket.IO client against the official Node client, both
 // sending to the same local reference server. Prints events per second and the ratio.
 //   bench_telemetry [events=20000] [rounds=5]
-// Each side gets a warm-up round, then `rounds` measured rounds; the median is reported. A
-// round ends when the server's answer to "log_stats" (sent after the last event) arrives, so
-// every event has been received and handled by then.
+// Each side gets a warm-up round, then `rounds` measured rounds, ours and Node's alternating;
+// the medians are reported. A round ends when the server's answer to "log_stats" (sent after
+// the last event) arrives, so every event has been received and handled by then.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +22,6 @@
 #include "tests/net/WaitUntil.h"
 
 using Clock = std::chrono::steady_clock;
-using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -28,58 +30,104 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-std::vector<double> OurClient(const std::string& url, int count, int rounds) {
-  engine::net::SocketIoClient client(url);
-  client.SetEncoder(std::make_shared<Vantor::JsonEncoder>());
-  int64_t total = -1;
-  int answers = 0;
-  client.On("log_stats", [&](const engine::net::SocketIoClient::Args& a) {
-    total = a.at(0).at("total").get<int64_t>();
-    ++answers;
-  });
-  bool up = false;
-  client.On(engine::net::SocketIoEvent::Connect, [&](const std::string&) { up = true; });
-  client.Open();
-  if (!testing_net::WaitUntil([&] { return up; })) throw std::runtime_error("our client did not connect");
+// Our client: connected once, then one timed round of `count` events per call.
+class OurClient {
+ public:
+  explicit OurClient(const std::string& url) : client_(url) {
+    client_.SetEncoder(std::make_shared<Vantor::JsonEncoder>());
+    client_.On("log_stats", [this](const engine::net::SocketIoClient::Args& a) {
+      total_ = a.at(0).at("total").get<int64_t>();
+      ++answers_;
+    });
+    bool up = false;
+    client_.On(engine::net::SocketIoEvent::Connect, [&](const std::string&) { up = true; });
+    client_.Open();
+    if (!testing_net::WaitUntil([&] { return up; })) throw std::runtime_error("our client did not connect");
+  }
 
-  auto stats = [&] {
-    int want = answers + 1;
-    client.Emit("log_stats");
-    if (!testing_net::WaitUntil([&] { return answers == want; }, std::chrono::seconds(60)))
-      throw std::runtime_error("no log_stats answer");
-    return total;
-  };
-  std::vector<double> rates;
-  for (int r = 0; r <= rounds; ++r) {
-    int64_t before = stats();
+  double Round(int count) {
+    int64_t before = Stats();
     auto t0 = Clock::now();
     for (int i = 0; i < count; ++i) {
       // What ServerLogger.Log builds for each event.
       com::vantor::sdk::message::StringMap map;
       map["a"] = std::to_string(i);
       map["event"] = "bench";
-      client.Emit("log", {engine::FieldToJson(map)});
+      client_.Emit("log", {engine::FieldToJson(map)});
     }
-    int64_t after = stats();
+    int64_t after = Stats();
     double secs = std::chrono::duration<double>(Clock::now() - t0).count();
     if (after - before != count) throw std::runtime_error("server counted " + std::to_string(after - before));
-    if (r > 0) rates.push_back(count / secs);  // round 0 warms up
+    return count / secs;
   }
-  return rates;
-}
 
-std::vector<double> NodeClient(const std::string& url, int count, int rounds) {
-  std::string cmd = "node '" + std::string(TS_SOURCE_DIR) + "/bench/telemetry/node_client.js' '" + url + "' " +
-                    std::to_string(count) + " " + std::to_string(rounds);
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) throw std::runtime_error("cannot run node");
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  if (pclose(p) != 0) throw std::runtime_error("node client failed: " + out);
-  auto j = Json::parse(out);
-  return j.at("rates").get<std::vector<double>>();
-}
+ private:
+  int64_t Stats() {
+    int want = answers_ + 1;
+    client_.Emit("log_stats");
+    if (!testing_net::WaitUntil([&] { return answers_ == want; }, std::chrono::seconds(60)))
+      throw std::runtime_error("no log_stats answer");
+    return total_;
+  }
+
+  engine::net::SocketIoClient client_;
+  int64_t total_ = -1;
+  int answers_ = 0;
+};
+
+// The Node client in a child process that stays connected; a line to it runs one round.
+class NodeClient {
+ public:
+  NodeClient(const std::string& url, int count) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+    const std::string script = std::string(TS_SOURCE_DIR) + "/bench/telemetry/node_client.js";
+    const std::string n = std::to_string(count);
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      execlp("node", "node", script.c_str(), url.c_str(), n.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(out[0], "r");
+    if (ReadLine() != "ready") throw std::runtime_error("the node client did not connect");
+  }
+  ~NodeClient() {
+    if (to_) fclose(to_);
+    if (from_) fclose(from_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+
+  double Round() {
+    std::fputs("go\n", to_);
+    std::fflush(to_);
+    std::string line = ReadLine();
+    char* end = nullptr;
+    double rate = std::strtod(line.c_str(), &end);
+    if (line.empty() || end == line.c_str()) throw std::runtime_error("node client failed: " + line);
+    return rate;
+  }
+
+ private:
+  std::string ReadLine() {
+    char buf[256];
+    if (!std::fgets(buf, sizeof buf, from_)) return {};
+    std::string s(buf);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
+  }
+
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
 
 }  // namespace
 
@@ -92,10 +140,21 @@ int main(int argc, char** argv) {
   }
   try {
     testing_net::NodeServer server(0, {"--quiet"});
-    auto ours = OurClient(server.Url(), count, rounds);
-    auto node = NodeClient(server.Url(), count, rounds);
+    OurClient ourClient(server.Url());
+    NodeClient nodeClient(server.Url(), count);
+    // Rounds alternate, so both clients meet the server in the same state (its compiled code,
+    // its garbage); round 0 of each warms up.
+    std::vector<double> ours, node;
+    for (int r = 0; r <= rounds; ++r) {
+      double a = ourClient.Round(count);
+      double b = nodeClient.Round();
+      if (r == 0) continue;
+      ours.push_back(a);
+      node.push_back(b);
+    }
     double a = Median(ours), b = Median(node);
-    std::printf("telemetry: %d \"log\" events per round, median of %d rounds after a warm-up\n", count, rounds);
+    std::printf("telemetry: %d \"log\" events per round, median of %d alternating rounds after a warm-up\n", count,
+                rounds);
     std::printf("  our client:           %10.0f events/s\n", a);
     std::printf("  node socket.io-client %10.0f events/s\n", b);
     std::printf("  ratio ours/node:      %10.2f\n", a / b);

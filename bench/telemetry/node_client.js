@@ -1,16 +1,17 @@
 #!/usr/bin/env node
 // The official socket.io-client side of the telemetry benchmark.
-// Usage: node node_client.js URL COUNT ROUNDS
-// Prints one JSON line: {"rates":[events per second of each measured round]}.
+// Usage: node node_client.js URL COUNT
+// Prints "ready" once connected, then runs one round of COUNT "log" events for each line read
+// on stdin and prints its events per second on a line of its own; ends at the end of stdin.
 "use strict";
 const path = require("path");
+const readline = require("readline");
 const { createRequire } = require("module");
 const serverDir = path.join(__dirname, "..", "..", "tools", "telemetry-server");
 const { io } = createRequire(path.join(serverDir, "package.json"))("socket.io-client");
 
-const [url, countText, roundsText] = process.argv.slice(2);
+const [url, countText] = process.argv.slice(2);
 const count = Number(countText);
-const rounds = Number(roundsText);
 const u = new URL(url);
 const socket = io(u.origin, { path: u.pathname, transports: ["websocket"], reconnection: false });
 
@@ -28,13 +29,17 @@ function round() {
   });
 }
 
-socket.on("connect", async () => {
-  await round(); // warm-up
-  const rates = [];
-  for (let r = 0; r < rounds; r++) rates.push(await round());
-  process.stdout.write(JSON.stringify({ rates }) + "\n");
-  socket.close();
-  process.exit(0);
+socket.on("connect", () => {
+  process.stdout.write("ready\n");
+  const lines = readline.createInterface({ input: process.stdin });
+  let queue = Promise.resolve();
+  lines.on("line", () => {
+    queue = queue.then(async () => process.stdout.write((await round()) + "\n"));
+  });
+  lines.on("close", () => queue.then(() => {
+    socket.close();
+    process.exit(0);
+  }));
 });
 socket.on("connect_error", (e) => {
   process.stderr.write("connect_error: " + e.message + "\n");
