@@ -89,6 +89,10 @@ class FieldReader {
   bool IsObject() const { return isObject_; }
   int problems() const { return problems_; }
   const std::string& file() const { return file_; }
+  // The object read and its member path, for a reader handed to a fill function whose entries
+  // are read later (a prefab's child objects).
+  const Json& json() const { return j_; }
+  const std::string& path() const { return path_; }
 
   // The member, or null when it is missing (or null, with NullIsMissing); marks it as read.
   const Json* Find(const std::string& key);

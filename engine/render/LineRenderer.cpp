@@ -1,6 +1,5 @@
 #include "engine/render/LineRenderer.h"
 
-#include "engine/io/Json.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -14,26 +13,18 @@ LineRenderer::LineRenderer() {
 LineRenderer::~LineRenderer() { RenderList<LineRenderer>::Remove(this); }
 
 void LineRenderer::ReadFields(const Fields& f) {
-  const Json& j = f.Raw();
-  if (j.contains("points")) {
-    points.clear();
-    for (auto& p : j["points"]) {
-      if (!p.is_array() || p.size() != 3) f.Fail("points", "each point is [x, y, z]");
-      points.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
-    }
-  }
+  if (f.Has("points")) points = f.Points("points");
   width = f.Float("width", width);
   color = f.Color("color", color);
   colorEnd = f.Color("colorEnd", f.Has("color") ? color : colorEnd);
   worldSpace = f.Bool("worldSpace", worldSpace);
   additive = f.Bool("additive", additive);
-  if (j.contains("lightning")) {
-    const Json& l = j["lightning"];
-    if (!l.is_object()) f.Fail("lightning", "must be an object");
-    segments = l.value("segments", 8);
-    jitter = l.value("jitter", 0.2f);
-    interval = l.value("interval", 0.05f);
-    if (segments < 1 || segments > 64) f.Fail("lightning", "segments must be 1..64");
+  if (f.Has("lightning")) {
+    const engine::Fields l = f.Nested("lightning");
+    segments = l.Int("segments", 8);
+    jitter = l.Float("jitter", 0.2f);
+    interval = l.Float("interval", 0.05f);
+    if (segments < 1 || segments > 64) l.Fail("segments", "must be 1..64");
     additive = f.Bool("additive", true);
   }
   Rebuild();

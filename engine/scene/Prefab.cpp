@@ -17,11 +17,17 @@ std::map<std::string, std::shared_ptr<const Json>>& Cache() {
   return c;
 }
 
-glm::vec3 ReadVec3(const Json& j, glm::vec3 def) {
-  if (j.is_number()) return glm::vec3(j.get<float>());
-  if (!j.is_array() || j.size() < 3) return def;
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+// [x, y, z], or one number for all three axes (a uniform scale).
+bool ReadVec3(FieldReader& r, const std::string& key, glm::vec3& out) {
+  const Json* j = r.Find(key);
+  if (j && j->is_number()) {
+    out = glm::vec3(j->get<float>());
+    return true;
+  }
+  return r(key, out);
 }
+
+[[noreturn]] void ThrowNodeProblem(const FieldProblem& p) { throw PrefabError(p.ToString()); }
 
 struct Pending {
   Component* component;
@@ -30,49 +36,60 @@ struct Pending {
   std::string where;
 };
 
-GameObject* Build(const Json& node, Transform* parent, GameObject* root, const std::string& where, int depth,
-                  std::vector<Pending>& pending);
+// An entry of "components" or "children", read before anything of it is built.
+struct NodeEntry {
+  const Json* json = nullptr;
+  std::string path;     // member path in the prefab ("children[1].children[0]")
+  std::string type;     // a component's type name
+  bool enabled = true;  // a component's
+};
 
-GameObject* BuildNode(const Json& node, Transform* parent, GameObject* root, const std::string& where, int depth,
-                      std::vector<Pending>& pending) {
+// One object entry of a prefab: {"name", "tag", "layer", "position", "rotation", "scale",
+// "active", "components", "children"}, or {"prefab": path, ...} for a nested prefab whose root
+// takes this entry's name and transform. Null members count as missing; a bad one is a
+// PrefabError naming the prefab and the member path.
+GameObject* BuildNode(const Json& node, Transform* parent, GameObject* root, const std::string& where,
+                      const std::string& path, int depth, std::vector<Pending>& pending) {
   if (depth > 32) throw PrefabError(where + ": prefabs nest too deep");
-  if (!node.is_object()) throw PrefabError(where + ": an object entry must be a JSON object");
+  FieldReader r(node, where, ThrowNodeProblem, path);
+  r.NullIsMissing();
+  std::string prefab, name = "GameObject";
+  const bool named = r("name", name);
   GameObject* go;
-  if (node.contains("prefab")) {
-    // A nested prefab: its own tree, with this entry's name and transform on top.
-    std::string path = node["prefab"].get<std::string>();
-    auto inner = Prefab::Load(path);
-    go = Build(*inner, parent, root, path, depth + 1, pending);
+  if (r("prefab", prefab)) {
+    go = BuildNode(*Prefab::Load(prefab), parent, root, prefab, "", depth + 1, pending);
+    if (named) go->SetName(name);
   } else {
-    go = GameObject::Create(node.value("name", std::string("GameObject")), parent);
+    go = GameObject::Create(name, parent);
   }
-  if (node.contains("name")) go->SetName(node["name"].get<std::string>());
   if (!root) root = go;
-  if (node.contains("tag")) go->tag = node["tag"].get<std::string>();
-  if (node.contains("layer")) go->layer = node["layer"].get<int>();
+  r("tag", go->tag);
+  r("layer", go->layer);
   Transform* t = go->transform();
-  if (node.contains("position")) t->localPosition = ReadVec3(node["position"], t->localPosition);
-  if (node.contains("rotation")) t->SetLocalEulerAngles(ReadVec3(node["rotation"], glm::vec3(0.f)));
-  if (node.contains("scale")) t->localScale = ReadVec3(node["scale"], t->localScale);
-  if (node.contains("components")) {
-    for (const auto& c : node["components"]) {
-      std::string type = c.value("type", std::string());
-      if (!ComponentRegistry::Has(type))
-        throw PrefabError(where + ": object '" + go->name() + "' has unknown component type '" + type + "'");
-      Component* comp = ComponentRegistry::Add(*go, type);
-      if (c.contains("enabled") && !c["enabled"].get<bool>()) comp->SetEnabled(false);
-      pending.push_back({comp, &c, root, where + ": " + go->name() + "/" + type});
-    }
-  }
-  if (node.contains("children"))
-    for (const auto& child : node["children"]) BuildNode(child, t, root, where, depth, pending);
-  if (node.contains("active") && !node["active"].get<bool>()) go->SetActive(false);
-  return go;
-}
+  ReadVec3(r, "position", t->localPosition);
+  if (glm::vec3 euler(0.f); ReadVec3(r, "rotation", euler)) t->SetLocalEulerAngles(euler);
+  ReadVec3(r, "scale", t->localScale);
 
-GameObject* Build(const Json& node, Transform* parent, GameObject* root, const std::string& where, int depth,
-                  std::vector<Pending>& pending) {
-  return BuildNode(node, parent, root, where, depth, pending);
+  std::vector<NodeEntry> components, children;
+  r.Objects("components", components, [](FieldReader& c, NodeEntry& e) {
+    c("type", e.type, Required{});
+    c("enabled", e.enabled);
+    e.json = &c.json();
+  });
+  for (const auto& c : components) {
+    if (!ComponentRegistry::Has(c.type))
+      throw PrefabError(where + ": object '" + go->name() + "' has unknown component type '" + c.type + "'");
+    Component* comp = ComponentRegistry::Add(*go, c.type);
+    if (!c.enabled) comp->SetEnabled(false);
+    pending.push_back({comp, c.json, root, where + ": " + go->name() + "/" + c.type});
+  }
+  r.Objects("children", children, [](FieldReader& c, NodeEntry& e) {
+    e.json = &c.json();
+    e.path = c.path();
+  });
+  for (const auto& child : children) BuildNode(*child.json, t, root, where, child.path, depth, pending);
+  if (bool active = true; r("active", active) && !active) go->SetActive(false);
+  return go;
 }
 }  // namespace
 
@@ -112,28 +129,37 @@ glm::vec2 Fields::Vec2(const std::string& key, glm::vec2 def) const {
   return {v[0], v[1]};
 }
 glm::vec3 Fields::Vec3(const std::string& key, glm::vec3 def) const {
-  const Json* j = reader_.Find(key);
-  if (j && j->is_number()) return glm::vec3(j->get<float>());  // one number: the same on every axis
-  return ReadOr(reader_, key, def);
+  ReadVec3(reader_, key, def);
+  return def;
 }
 glm::vec4 Fields::Color(const std::string& key, glm::vec4 def) const {
   const Json* j = reader_.Find(key);
-  if (!j) return def;
-  if (j->is_string()) {
-    std::string s = j->get<std::string>();
-    if (s.size() != 7 && s.size() != 9) Fail(key, "must be \"#rrggbb\" or \"#rrggbbaa\"");
-    if (s[0] != '#') Fail(key, "must be \"#rrggbb\"");
+  return j ? ColorValue(*j, key) : def;
+}
+std::vector<glm::vec4> Fields::Colors(const std::string& key) const {
+  const Json* j = reader_.Find(key);
+  if (!j) return {};
+  if (!j->is_array()) Fail(key, "must be an array of colours");
+  std::vector<glm::vec4> out;
+  for (size_t i = 0; i < j->size(); ++i) out.push_back(ColorValue((*j)[i], key + "[" + std::to_string(i) + "]"));
+  return out;
+}
+glm::vec4 Fields::ColorValue(const Json& j, const std::string& path) const {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if (s.size() != 7 && s.size() != 9) Fail(path, "must be \"#rrggbb\" or \"#rrggbbaa\"");
+    if (s[0] != '#') Fail(path, "must be \"#rrggbb\"");
     // Exactly two hex digits each: "#1g2233" or "#-12233" must not pass as some other colour.
     auto hex = [&](size_t i) {
       unsigned v = 0;
       auto [p, ec] = std::from_chars(s.data() + i, s.data() + i + 2, v, 16);
-      if (ec != std::errc() || p != s.data() + i + 2) Fail(key, "bad hex colour");
+      if (ec != std::errc() || p != s.data() + i + 2) Fail(path, "bad hex colour");
       return static_cast<float>(v) / 255.f;
     };
     return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.f};
   }
   std::vector<float> c;
-  if (!reader_(key, c) || c.size() < 3) Fail(key, "must be [r, g, b(, a)] or \"#rrggbb[aa]\"");
+  if (!reader_.Value(j, path, c) || c.size() < 3) Fail(path, "must be [r, g, b(, a)] or \"#rrggbb[aa]\"");
   return {c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.f};
 }
 std::vector<float> Fields::Floats(const std::string& key) const { return ReadOr(reader_, key, std::vector<float>{}); }
@@ -143,6 +169,20 @@ std::vector<std::string> Fields::Strings(const std::string& key) const {
 }
 std::vector<glm::vec3> Fields::Points(const std::string& key) const {
   return ReadOr(reader_, key, std::vector<glm::vec3>{});
+}
+StringMap Fields::Texts(const std::string& key) const { return ReadOr(reader_, key, StringMap{}); }
+bool Fields::IsText(const std::string& key) const {
+  const Json* j = reader_.Find(key);
+  return j && j->is_string();
+}
+bool Fields::IsFlag(const std::string& key) const {
+  const Json* j = reader_.Find(key);
+  return j && j->is_boolean();
+}
+Fields Fields::Nested(const std::string& key) const {
+  static const Json empty = Json::object();
+  const Json* j = reader_.Find(key);
+  return Fields(j ? *j : empty, root_, where_ + "." + key);
 }
 GameObject* Fields::Object(const std::string& key) const {
   std::string path = String(key);
@@ -202,7 +242,7 @@ GameObject* Prefab::InstantiateJson(const Json& json, Transform* parent, const s
     for (size_t i = before; i < e.objects().size(); ++i) GameObject::Destroy(e.objects()[i].get());
   };
   try {
-    root = BuildNode(json, parent, nullptr, where, 0, pending);
+    root = BuildNode(json, parent, nullptr, where, "", 0, pending);
     if (position) root->transform()->SetPosition(*position);
     if (rotation) root->transform()->SetRotation(*rotation);
     for (auto& p : pending) p.component->ReadFields(Fields(*p.json, p.root, p.where));

@@ -41,11 +41,27 @@ class Fields {
   glm::vec2 Vec2(const std::string& key, glm::vec2 def = glm::vec2(0.f)) const;
   glm::vec3 Vec3(const std::string& key, glm::vec3 def = glm::vec3(0.f)) const;
   glm::vec4 Color(const std::string& key, glm::vec4 def = glm::vec4(1.f)) const;  // [r,g,b,a] or "#rrggbb[aa]"
+  std::vector<glm::vec4> Colors(const std::string& key) const;  // a list of colours as Color reads them
   std::vector<float> Floats(const std::string& key) const;
   std::vector<int> Ints(const std::string& key) const;
   std::vector<std::string> Strings(const std::string& key) const;
   // A list of [x, y, z] points, every coordinate a number.
   std::vector<glm::vec3> Points(const std::string& key) const;
+  // An object of texts (numbers and flags read as their text), in the order written.
+  StringMap Texts(const std::string& key) const;
+  // An enumeration written by member name or number; def when missing.
+  template <class E>
+  E Enum(const std::string& key, E def, std::optional<E> (*byName)(const std::string&),
+         std::optional<E> (*byNumber)(long long)) const {
+    reader_.Enum(key, def, byName, byNumber);
+    return def;
+  }
+  // Members that take one of two forms (a preset name or numbers, a flag or an object path).
+  bool IsText(const std::string& key) const;
+  bool IsFlag(const std::string& key) const;
+  // The member as a record of its own (an object; missing or null reads as an empty one), its
+  // problems named under this member ("...LineRenderer.lightning.segments").
+  Fields Nested(const std::string& key) const;
   // Object at the path the field holds; null when the field is absent or empty. A path that
   // names nothing is a PrefabError.
   GameObject* Object(const std::string& key) const;
@@ -63,6 +79,8 @@ class Fields {
   [[noreturn]] void Fail(const std::string& key, const std::string& why) const;
 
  private:
+  glm::vec4 ColorValue(const Json& j, const std::string& path) const;
+
   const Json& json_;
   GameObject* root_;
   std::string where_;

@@ -32,9 +32,8 @@ bool RectTransform::AnchorPreset(const std::string& name, glm::vec2& mn, glm::ve
 
 void RectTransform::ReadFields(const Fields& f) {
   if (f.Has("anchor")) {
-    const Json& a = f.Raw().at("anchor");
-    if (a.is_string()) {
-      if (!AnchorPreset(a.get<std::string>(), anchorMin, anchorMax)) f.Fail("anchor", "unknown anchor preset");
+    if (f.IsText("anchor")) {
+      if (!AnchorPreset(f.String("anchor"), anchorMin, anchorMax)) f.Fail("anchor", "unknown anchor preset");
     } else {
       auto v = f.Floats("anchor");
       if (v.size() != 4) f.Fail("anchor", "expected a preset name or [minX, minY, maxX, maxY]");

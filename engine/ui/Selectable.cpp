@@ -56,7 +56,7 @@ void Toggle::ReadFields(const Fields& f) {
   if (auto* g = f.Object("graphicOff")) graphicOff = g;
   // "group": an object path with a ToggleGroup, or true for the nearest one above.
   if (f.Has("group")) {
-    if (f.Raw().at("group").is_boolean()) groupFromParent_ = f.Bool("group");
+    if (f.IsFlag("group")) groupFromParent_ = f.Bool("group");
     else group = f.Component<ToggleGroup>("group");
   }
 }

@@ -1,5 +1,6 @@
 #include "game/monsters/MonsterBase.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "engine/anim/Animator.h"
@@ -26,19 +27,19 @@ using engine::Tweens;
 
 namespace {
 
-MonsterType ParseMonsterType(const engine::Fields& f) {
-  if (!f.Has("monterType")) return MonsterType::Meelee;
-  const auto& raw = f.Raw()["monterType"];
-  if (raw.is_string()) {
-    const std::string s = raw.get<std::string>();
-    if (s == "Meelee") return MonsterType::Meelee;
-    if (s == "Range") return MonsterType::Range;
-    if (s == "Boss") return MonsterType::Boss;
-    f.Fail("monterType", "unknown monster type '" + s + "'");
-  }
-  const int v = f.Int("monterType", 1);
-  if (v < 1 || v > 3) f.Fail("monterType", "monster type must be 1, 2 or 3");
+// "monterType": a member name or its number (1 to 3).
+std::optional<MonsterType> MonsterTypeByName(const std::string& s) {
+  if (s == "Meelee") return MonsterType::Meelee;
+  if (s == "Range") return MonsterType::Range;
+  if (s == "Boss") return MonsterType::Boss;
+  return std::nullopt;
+}
+std::optional<MonsterType> MonsterTypeByNumber(long long v) {
+  if (v < 1 || v > 3) return std::nullopt;
   return static_cast<MonsterType>(v);
+}
+MonsterType ParseMonsterType(const engine::Fields& f) {
+  return f.Enum("monterType", MonsterType::Meelee, MonsterTypeByName, MonsterTypeByNumber);
 }
 
 template <class T>

@@ -6,9 +6,7 @@
 namespace Vantor {
 
 void AdjustLogger::ReadFields(const engine::Fields& f) {
-  if (f.Raw().contains("eventToTokens") && f.Raw()["eventToTokens"].is_object())
-    for (auto& [k, v] : f.Raw()["eventToTokens"].items())
-      if (v.is_string()) eventToTokens[k] = v.get<std::string>();
+  for (const auto& [event, token] : f.Texts("eventToTokens")) eventToTokens[event] = token;
 }
 
 void AdjustLogger::Log(const std::string& eventName, const LogParams* parameters) {

@@ -72,12 +72,7 @@ void UIHPBar::ReadFields(const engine::Fields& f) {
   imgHPBar = part("imgHPBar");
   imgHPBarEffect = part("imgHPBarEffect");
   imgHPBarBg = part("imgHPBarBg");
-  if (f.Has("colorHPs"))
-    for (auto& c : f.Raw().at("colorHPs")) {
-      engine::Json one = {{"c", c}};
-      engine::Fields cf(one, f.root(), "colorHPs");
-      colorHPs.push_back(cf.Color("c"));
-    }
+  for (const glm::vec4& c : f.Colors("colorHPs")) colorHPs.push_back(c);
   colorHPNone = f.Color("colorHPNone", colorHPNone);
   folowCamera = f.Bool("folowCamera", folowCamera);
   hpMax = f.Float("hpMax", hpMax);
