@@ -17,6 +17,14 @@ void ThrowStageDataProblem(const engine::FieldProblem& p) {
   throw StageDataError(p.file + (p.field.empty() ? "" : "." + p.field) + ": " + p.why);
 }
 
+engine::Json RequireStageJson(const std::string& path) {
+  try {
+    return engine::Resources::RequireJson(path);
+  } catch (const engine::ResourceError& e) {
+    throw StageDataError(e.what());
+  }
+}
+
 StageData StageData::FromJson(const engine::Json& json, const std::string& where) {
   return ReadStageAsset<StageData>(json, where);
 }

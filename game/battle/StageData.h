@@ -82,6 +82,8 @@ T ReadStageAsset(const engine::Json& json, const std::string& where) {
   engine::ReadFields(json, record, where, ThrowStageDataProblem);
   return record;
 }
+// The JSON of a stage asset that must exist; a missing or malformed file is a StageDataError.
+engine::Json RequireStageJson(const std::string& path);
 
 inline constexpr const char* PATH_STAGE_ASSET = "ScritpableObject/Stages/Stage";
 inline constexpr const char* PATH_STAGE_ENEMY_GROUP = "ScritpableObject/Stages/StageEnemyGroup";

@@ -1,6 +1,5 @@
 #include "game/battle/StageEnemyGroup.h"
 
-#include "engine/io/Resources.h"
 #include "game/battle/StageData.h"
 
 const std::vector<StageGroupItem>& StageEnemyGroup::Group(const std::string& name) const {
@@ -16,9 +15,5 @@ StageEnemyGroup StageEnemyGroup::FromJson(const engine::Json& json, const std::s
 }
 
 StageEnemyGroup StageEnemyGroup::Load() {
-  try {
-    return FromJson(engine::Resources::RequireJson(PATH_STAGE_ENEMY_GROUP), PATH_STAGE_ENEMY_GROUP);
-  } catch (const engine::ResourceError& e) {
-    throw StageDataError(e.what());
-  }
+  return FromJson(RequireStageJson(PATH_STAGE_ENEMY_GROUP), PATH_STAGE_ENEMY_GROUP);
 }

@@ -4,7 +4,6 @@
 
 #include "engine/io/DateTime.h"
 #include "engine/io/Random.h"
-#include "engine/io/Resources.h"
 #include "engine/replay/Session.h"
 #include "game/core/ReplayTags.h"
 #include "engine/scene/Application.h"
@@ -144,9 +143,5 @@ StageRandomConfig StageRandomConfig::FromJson(const engine::Json& json, const st
 }
 
 StageRandomConfig StageRandomConfig::Load() {
-  try {
-    return FromJson(engine::Resources::RequireJson(PATH_STAGE_RANDOM_CONFIG), PATH_STAGE_RANDOM_CONFIG);
-  } catch (const engine::ResourceError& e) {
-    throw StageDataError(e.what());
-  }
+  return FromJson(RequireStageJson(PATH_STAGE_RANDOM_CONFIG), PATH_STAGE_RANDOM_CONFIG);
 }
