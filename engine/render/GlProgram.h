@@ -8,8 +8,7 @@ namespace engine::render {
 
 // What goes before every shader source in the current context: "#version 330 core" on
 // desktop GL, "#version 300 es" on OpenGL ES, then the precision. Phones need highp floats
-// in the fragment stage: the faceted light takes its normal from derivatives of world
-// positions, and the interface measures rounded corners in pixels, both of which band at
+// in the fragment stage: the interface measures rounded corners in pixels, which bands at
 // mediump's 10-bit mantissa. Textures hold 8-bit values, so their samplers stay mediump.
 std::string ShaderHeader();
 

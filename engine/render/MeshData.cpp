@@ -97,7 +97,8 @@ void Capsule(MeshData& m, float aspect) {
     float t = -kPi / 2 + (kPi / 2) * k / q;
     p.push_back({k == 0 ? 0.f : 0.5f * std::cos(t), -half + 0.5f * std::sin(t)});
   }
-  for (int k = 0; k <= q; ++k) {
+  // With no middle the two equators are one ring (a second would add a band of empty faces).
+  for (int k = half > 0.f ? 0 : 1; k <= q; ++k) {
     float t = (kPi / 2) * k / q;
     p.push_back({k == q ? 0.f : 0.5f * std::cos(t), half + 0.5f * std::sin(t)});
   }
@@ -156,6 +157,32 @@ MeshData BuildPrimitive(PrimitiveType type, float aspect) {
     case PrimitiveType::Count: break;
   }
   return m;
+}
+
+void MakeFaceted(MeshData& m) {
+  std::vector<bool> closes(m.positions.size(), false);
+  m.normals.assign(m.positions.size(), glm::vec3(0.f));
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    uint16_t* tri = &m.indices[t];
+    glm::vec3 n = glm::cross(m.positions[tri[1]] - m.positions[tri[0]], m.positions[tri[2]] - m.positions[tri[0]]);
+    float len = glm::length(n);
+    n = len > 0.f ? n / len : glm::vec3(0.f);
+    int free = -1;
+    for (int k = 2; k >= 0 && free < 0; --k)
+      if (!closes[tri[k]]) free = k;
+    if (free < 0) {
+      m.positions.push_back(m.positions[tri[2]]);
+      closes.push_back(false);
+      m.normals.emplace_back(0.f);
+      tri[2] = static_cast<uint16_t>(m.positions.size() - 1);
+      free = 2;
+    }
+    // A cyclic turn keeps the winding.
+    if (free == 0) std::rotate(tri, tri + 1, tri + 3);
+    else if (free == 1) std::rotate(tri, tri + 2, tri + 3);
+    closes[tri[2]] = true;
+    m.normals[tri[2]] = n;
+  }
 }
 
 }  // namespace engine::render

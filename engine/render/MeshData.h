@@ -1,7 +1,7 @@
 #pragma once
-// Triangle lists of the primitives (positions only: shading is faceted, from screen-space
-// derivatives, which is the low-poly look and needs no normals). Counter-clockwise seen from
-// outside in a right-handed frame.
+// Triangle lists of the primitives, counter-clockwise seen from outside in a right-handed
+// frame. Shading is faceted (the low-poly look): one light per face, worked out in the vertex
+// stage from the normal that the face's last vertex carries (see MakeFaceted).
 #include <cstdint>
 #include <vector>
 #include <glm/vec3.hpp>
@@ -13,9 +13,18 @@ namespace engine::render {
 struct MeshData {
   std::vector<glm::vec3> positions;
   std::vector<uint16_t> indices;
+  // Filled by MakeFaceted: beside each position, the normal of the face that vertex closes
+  // (zero for a vertex that closes none).
+  std::vector<glm::vec3> normals;
 };
 
 // `aspect` is height / diameter, used by the capsule to keep its ends round.
 MeshData BuildPrimitive(PrimitiveType type, float aspect = 1.f);
+
+// Gives every triangle a last vertex of its own (the vertex whose flat outputs GL uses: the
+// only convention OpenGL ES has) carrying the face's unit normal, rotating a triangle's
+// indices (the winding stays) or copying a vertex that already closes another face. The
+// shape and its faces are unchanged; about one vertex per triangle instead of three.
+void MakeFaceted(MeshData& m);
 
 }  // namespace engine::render

@@ -55,6 +55,8 @@ struct GpuMesh {
 constexpr int kBaseMeshes = static_cast<int>(PrimitiveType::Count);
 constexpr int kCapsuleSteps = 51;  // capsule heights 1.0 .. 6.0 diameters in tenths
 
+constexpr GLuint kNormalAttrib = 8;  // after the instance's seven
+
 enum Shape { kDot = 0, kRibbon = 1, kShadow = 2, kFlashRing = 3 };
 
 void SetInstanceAttribs(GLuint instanceVbo, size_t offset) {
@@ -147,14 +149,22 @@ GpuMesh& Renderer::Gl::Mesh(int index) {
   if (g.vao) return g;
   MeshData d = index < kBaseMeshes ? BuildPrimitive(static_cast<PrimitiveType>(index))
                                    : BuildPrimitive(PrimitiveType::Capsule, 1.f + 0.1f * (index - kBaseMeshes));
+  MakeFaceted(d);
+  // Position and face normal side by side.
+  std::vector<glm::vec3> vertices;
+  vertices.reserve(d.positions.size() * 2);
+  for (size_t i = 0; i < d.positions.size(); ++i) vertices.insert(vertices.end(), {d.positions[i], d.normals[i]});
   glGenVertexArrays(1, &g.vao);
   glBindVertexArray(g.vao);
   glGenBuffers(1, &g.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.positions.size() * sizeof(glm::vec3)), d.positions.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(glm::vec3)), vertices.data(),
                GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec3), nullptr);
+  glEnableVertexAttribArray(kNormalAttrib);
+  glVertexAttribPointer(kNormalAttrib, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec3),
+                        reinterpret_cast<void*>(sizeof(glm::vec3)));
   glGenBuffers(1, &g.ebo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint16_t)), d.indices.data(),

@@ -4,8 +4,10 @@
 // the common subset: no implicit int-to-float conversions, no desktop-only built-ins.
 namespace engine::render::shaders {
 
-// Primitives, instanced: faceted light from screen-space derivatives (the low-poly look),
-// hemisphere ambient, a hit flash towards white and an emission term.
+// Primitives, instanced, faceted (the low-poly look): the light of a face is worked out once,
+// in the vertex stage, from the normal its last vertex carries (MakeFaceted), and reaches every
+// pixel of the face as a flat colour: hemisphere ambient, diffuse, a soft rim, an emission term
+// and a hit flash towards white. The fragment stage only writes it.
 inline const char* kMeshVS = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 iM0;
 layout(location = 2) in vec4 iM1;
@@ -14,49 +16,43 @@ layout(location = 4) in vec4 iM3;
 layout(location = 5) in vec4 iColor;
 layout(location = 6) in vec4 iEmission;
 layout(location = 7) in vec4 iParams;
+layout(location = 8) in vec3 aNormal;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-flat out vec4 vColor;
-flat out vec4 vEmission;
-flat out vec4 vParams;
-void main() {
-  vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vColor = iColor;
-  vEmission = iEmission;
-  vParams = iParams;
-  gl_Position = uViewProj * w;
-}
-)";
-
-inline const char* kMeshFS = R"(in vec3 vWorld;
-flat in vec4 vColor;
-flat in vec4 vEmission;
-flat in vec4 vParams;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec4 uEye;  // xyz: direction towards the eye (w = 0) or eye position (w = 1)
-out vec4 oColor;
+flat out vec4 vColor;
 void main() {
-  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-  vec3 toEye = uEye.w > 0.5 ? uEye.xyz - vWorld : uEye.xyz;
-  if (dot(n, toEye) < 0.0) n = -n;
-  vec3 base = vColor.rgb;
-  vec3 c;
-  if (vParams.y > 0.5) {
-    c = base;
-  } else {
+  vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+  gl_Position = uViewProj * w;
+  vec3 c = iColor.rgb;
+  if (iParams.y < 0.5) {
+    // The cofactors of the instance's 3x3 carry a normal through any scale (the inverse
+    // transpose up to a factor); the face is lit on the side the eye sees.
+    vec3 n = cross(iM1.xyz, iM2.xyz) * aNormal.x + cross(iM2.xyz, iM0.xyz) * aNormal.y +
+             cross(iM0.xyz, iM1.xyz) * aNormal.z;
+    float len = length(n);
+    n = len > 1e-20 ? n / len : vec3(0.0, 1.0, 0.0);
+    vec3 toEye = uEye.w > 0.5 ? uEye.xyz - w.xyz : uEye.xyz;
+    if (dot(n, toEye) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     // A soft rim keeps silhouettes readable against the ground.
-    float rim = pow(1.0 - max(dot(n, normalize(toEye)), 0.0), 3.0) * 0.25;
-    c = base * (ambient + uLightColor * diffuse * 0.5) + vec3(rim);
+    float f = 1.0 - max(dot(n, normalize(toEye)), 0.0);
+    c = c * (ambient + uLightColor * diffuse * 0.5) + vec3(f * f * f * 0.25);
   }
-  c += vEmission.rgb;
-  c = mix(c, vec3(1.0), vParams.x);
-  oColor = vec4(c, vColor.a);
+  c += iEmission.rgb;
+  c = mix(c, vec3(1.0), iParams.x);
+  vColor = vec4(c, iColor.a);
+}
+)";
+
+inline const char* kMeshFS = R"(flat in vec4 vColor;
+out vec4 oColor;
+void main() {
+  oColor = vColor;
 }
 )";
 

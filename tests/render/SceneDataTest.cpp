@@ -75,6 +75,42 @@ TEST(Primitives, ClosedShapesWindOutwardsAndFillTheUnitBox) {
   }
 }
 
+// Faceted light reads a face's normal from its last vertex: every face needs a last vertex of
+// its own with its outward normal, and the shape must not change (same faces, same winding).
+TEST(Primitives, FacetedMeshesGiveEachFaceItsOwnLastVertexAndOutwardNormal) {
+  struct Case {
+    PrimitiveType t;
+    float aspect;
+  } cases[] = {{PrimitiveType::Box, 1.f},      {PrimitiveType::Sphere, 1.f}, {PrimitiveType::Capsule, 1.f},
+               {PrimitiveType::Capsule, 3.5f}, {PrimitiveType::Cylinder, 1.f}, {PrimitiveType::Cone, 1.f},
+               {PrimitiveType::Plane, 1.f},    {PrimitiveType::Disc, 1.f},   {PrimitiveType::Ring, 1.f},
+               {PrimitiveType::Quad, 1.f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(PrimitiveName(c.t));
+    const MeshData plain = BuildPrimitive(c.t, c.aspect);
+    MeshData m = plain;
+    MakeFaceted(m);
+    ASSERT_EQ(m.indices.size(), plain.indices.size());
+    ASSERT_EQ(m.normals.size(), m.positions.size());
+    EXPECT_NEAR(SignedVolume(m), SignedVolume(plain), 1e-5f);
+    std::vector<int> closing(m.positions.size(), 0);
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+      ASSERT_LT(m.indices[i + 2], m.positions.size());
+      ++closing[m.indices[i + 2]];
+      // The same corners in the same cyclic order as the plain face.
+      glm::vec3 was[3], now[3];
+      for (int k = 0; k < 3; ++k) was[k] = plain.positions[plain.indices[i + k]], now[k] = m.positions[m.indices[i + k]];
+      int shift = now[0] == was[0] ? 0 : now[0] == was[1] ? 1 : 2;
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(now[k], was[(k + shift) % 3]) << "face " << i / 3;
+      glm::vec3 n = m.normals[m.indices[i + 2]];
+      glm::vec3 face = glm::cross(now[1] - now[0], now[2] - now[0]);
+      EXPECT_NEAR(glm::length(n), 1.f, 1e-5f) << "face " << i / 3;
+      EXPECT_NEAR(glm::dot(n, glm::normalize(face)), 1.f, 1e-5f) << "face " << i / 3;
+    }
+    for (size_t v = 0; v < closing.size(); ++v) EXPECT_LE(closing[v], 1) << "vertex " << v << " closes two faces";
+  }
+}
+
 class SceneData : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
