@@ -1,8 +1,10 @@
 // Render time of battle frames at the default portrait size, headless on Mesa's software
 // rasteriser (offscreen GL): the staged mid-fight of arena 1, and a crowd of 100 monsters.
 // Each iteration draws the scene and the interface layer and waits for the pixels (glFinish),
-// so the time is what a frame costs on the CPU and the rasteriser together. Game logic is
-// not part of it.
+// so the time is what a frame costs on the CPU and the rasteriser together. A multisampled
+// frame includes its resolve, as in the game's window (the interface draws on the resolved
+// frame); the window's own copy to the screen is not part of any of them. Game logic is not
+// part of it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

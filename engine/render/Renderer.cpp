@@ -102,6 +102,12 @@ struct Renderer::Gl {
     }
     return resolveFbo;
   }
+  // Where the widgets and the 2D layers draw, after the depth-tested world: they smooth their
+  // own edges (distance fields), so they go on the resolved frame and skip the per-sample
+  // blending of every pixel they cover.
+  void BindOverlayTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, ReadTarget());
+  }
   int w = 0, h = 0;
   GLuint meshProg = 0, skyProg = 0, fxProg = 0, uiProg = 0;
   GLuint emptyVao = 0;
@@ -642,6 +648,7 @@ void Renderer::Render() {
     ++stats_.worldWidgets;
   }
   if (!g.world.empty()) {
+    g.BindOverlayTarget();
     glDisable(GL_DEPTH_TEST);
     glUseProgram(g.uiProg);
     glUniformMatrix4fv(g.uMatrix, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -667,9 +674,9 @@ void Renderer::RenderOverlay() {
   const auto& batches = Draw2D::batches();
   const auto& layers = Draw2D::layers();
   stats_.vertices2D = static_cast<int>(verts.size());
+  // The frame is finished here: the window shows (and pictures read) the resolved target.
+  g.BindOverlayTarget();
   if (!batches.empty()) {
-    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
-    g.resolved = false;
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

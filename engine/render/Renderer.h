@@ -8,6 +8,8 @@
 //   sky gradient -> opaque meshes (instanced per primitive) -> blob shadows
 //   -> transparent meshes, far to near -> lines, particles, flashes -> world-space widgets
 //   -> 2D layers in sorting order.
+// Multisampled, the frame is resolved before the world-space widgets: they and the 2D layers
+// smooth their own edges, so they draw on the single-sample frame.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -360,9 +360,27 @@ TEST_F(RenderTest, MultisampledFramesResolveForPicturesAndSmoothEdges) {
   mr->material().unlit = true;
   box->transform()->SetEulerAngles({0, 0, 30});  // slanted edges
   box->transform()->localScale = glm::vec3(3.f);
-  Frame();
+  // A world widget in front of the box and a 2D rect in a corner: both draw after the
+  // resolve, on the single-sample frame, and must be in the picture.
+  GameObject* tag = GameObject::Create("Tag");
+  tag->transform()->SetPosition({0, 0.6f, -2});
+  auto* q = tag->AddComponent<WorldQuad>();
+  q->size = {0.5f, 0.2f};
+  q->color = {0, 0, 1, 1};
+  Engine::Instance().Tick(1.f / 60.f);
+  Draw2D::Begin(0);
+  Draw2D::FillRect({0, 0, 60, 60}, {0, 1, 0, 1});
+  Draw2D::End();
+  window_->Present();
+  ASSERT_TRUE(window_->renderer()->ReadPixels(pixels_));
   window_->renderer()->SetSamples(0);
-  EXPECT_EQ(At(270, 480).r, 255);
+  Rgb widget = AtWorld(tag->transform()->position());
+  EXPECT_GT(widget.b, 200);
+  EXPECT_LT(widget.r, 40);
+  Rgb corner = At(20, 20);
+  EXPECT_GT(corner.g, 200);
+  EXPECT_LT(corner.r, 40);
+  EXPECT_EQ(At(270, 480).r, 255);  // the box below the widget
   // Along a slanted edge some pixels are partly covered: neither background nor white.
   int partial = 0;
   for (int y = 300; y < 660; ++y)
