@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/scene/Engine.h"
@@ -26,6 +27,19 @@ struct Probe : engine::Component {
     (void)f.Strings("ss");
     (void)f.Object("o");
     (void)f.Objects("os");
+    (void)f.Points("ps");
+    (void)f.Colors("cs");
+    (void)f.Texts("ts");
+    (void)f.Enum<Kind>("e", Kind::One, KindByName, KindByNumber);
+    if (f.IsText("two") || f.IsFlag("two")) (void)f.String("two");
+    (void)f.Nested("n").Float("f");
+  }
+  enum class Kind { One = 1, Two };
+  static std::optional<Kind> KindByName(const std::string& s) {
+    return s == "One" ? std::optional(Kind::One) : s == "Two" ? std::optional(Kind::Two) : std::nullopt;
+  }
+  static std::optional<Kind> KindByNumber(long long v) {
+    return v == 1 || v == 2 ? std::optional(static_cast<Kind>(v)) : std::nullopt;
   }
 };
 bool registered = [] {
