@@ -28,6 +28,7 @@ struct BattleWatch {
   bool ended = false;  // the end screen has been shown
   double startTime = 0.0, endTime = 0.0;
   bool wasDead = false, wasRevived = false;
+  float lastHp = -1.f;  // the hero's hit points last frame (-1: no hero seen yet)
   StageReport r;
 
   void Begin(int stage, int dodges) {
@@ -50,6 +51,14 @@ struct BattleWatch {
       if (h->isRevived && !wasRevived) ++r.revives;
       wasDead = h->isDead;
       wasRevived = h->isRevived;
+      if (h->data && h->data->hpMax > 0.f) {
+        // A revive or a heal raises the bar: only the drops count.
+        if (lastHp >= 0.f && h->data->hp < lastHp) {
+          ++r.blows;
+          r.barsLost += (lastHp - std::max(0.f, h->data->hp)) / h->data->hpMax;
+        }
+        lastHp = std::max(0.f, h->data->hp);
+      }
     }
     for (auto* m : eng.FindObjectsOfType<MonsterBase>()) {
       if (m->monterType != MonsterType::Boss || m->curState.rfind("attack", 0) != 0) continue;
@@ -69,6 +78,8 @@ engine::Json AutoplayReport::ToJson() const {
                           {"gameTime", s.gameTime},
                           {"deaths", s.deaths},
                           {"revives", s.revives},
+                          {"blows", s.blows},
+                          {"barsLost", s.barsLost},
                           {"goldBefore", s.goldBefore},
                           {"goldAfter", s.goldAfter},
                           {"upgrades",
@@ -221,6 +232,7 @@ AutoplayReport PlayStages(const AutoplayOptions& o) {
       attempts = stage == lastStage ? attempts + 1 : 1;
       lastStage = stage;
       watch.Begin(stage, bot.dodges);
+      bot.retrying = attempts > 1;
       idleFrames = 0;
     }
     if (watch.active) {

@@ -46,6 +46,8 @@ struct StageReport {
   double gameTime = 0.0;  // seconds of battle, from the start to the end screen
   int deaths = 0;
   int revives = 0;
+  int blows = 0;          // times the hero's hit points went down
+  double barsLost = 0.0;  // hit points lost over the hero's full bar (2.5: two and a half bars)
   double goldBefore = 0.0, goldAfter = 0.0;
   int levelAtk = 1, levelAtkSpeed = 1, levelCrit = 1, levelHp = 1;  // when the battle started
   int dodges = 0;

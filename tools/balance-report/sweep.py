@@ -395,8 +395,8 @@ def cmd_report(a):
         lines.append(f"| {name} | {'yes' if ok else '**no**'} | {fig} |")
     lines += ["", "## Plots", ""] + [f"![{f}]({f})" for f in files]
     lines += ["", "## Per stage", "",
-              "| stage | battles | first-try wins | median won s | deaths/battle | gold/battle | mean level | model level | model kill s |",
-              "|---|---|---|---|---|---|---|---|---|"]
+              "| stage | battles | first-try wins | median won s | deaths/battle | bars lost/battle | gold/battle | mean level | model level | model kill s |",
+              "|---|---|---|---|---|---|---|---|---|---|"]
     for n in sw.stages:
         b = sw.by_stage[n]
         wt = sw.won_times(n)
@@ -404,6 +404,7 @@ def cmd_report(a):
         lines.append(
             f"| {n}{' (boss)' if n % 10 == 0 else ''} | {len(b)} | {sw.first_rate(n) * 100:.0f} % | "
             f"{statistics.median(wt) if wt else float('nan'):.0f} | {statistics.mean(x['deaths'] for x in b):.2f} | "
+            f"{statistics.mean(x.get('barsLost', float('nan')) for x in b):.2f} | "
             f"{statistics.mean(x['goldAfter'] - x['goldBefore'] for x in b):.0f} | "
             f"{statistics.mean(sum(x['upgrades'].values()) / 4 for x in b):.1f} | {m.get('meanLevel', float('nan')):.1f} | "
             f"{m.get('killSeconds', {}).get('GLOVES', float('nan')):.0f} |")
