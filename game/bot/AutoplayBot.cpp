@@ -99,6 +99,8 @@ void AutoplayBot::Frame() {
     sense_.SetReaction(policy.reactionMin, policy.reactionMax, policy.reactionSeed);
     reactionSet_ = true;
   }
+  if (retrying) sense_.SetReactionRange(policy.retryReactionMin, policy.retryReactionMax);
+  else sense_.SetReactionRange(policy.reactionMin, policy.reactionMax);
   pointer_.Flush();
   if (!pointer_.idle() || now() < busyUntil_) return;
   // A video on screen: watch it to its end like a player would.

@@ -29,6 +29,10 @@ struct AutoplayPolicy {
   // A person's reaction time: each telegraph, damage box or shot is seen this many seconds
   // of game time after it shows, drawn per sighting from the range (0 and 0: at once).
   float reactionMin = 0.25f, reactionMax = 0.65f;
+  // A stage fought again after a loss: the player has just seen its waves and telegraphs and
+  // expects them: a simple reaction in place of a choice. Give it the first try's range for a
+  // player who learns nothing from a loss.
+  float retryReactionMin = 0.2f, retryReactionMax = 0.4f;
   unsigned reactionSeed = 1;  // the run's seed, so two runs of one seed react alike
 };
 
@@ -43,6 +47,8 @@ class AutoplayBot {
   void Frame();
 
   Screen screen() const { return screen_; }
+  // The battle now starting is a retry of the stage just lost (policy.retryReaction*).
+  bool retrying = false;
   // What the bot did, for reports and tests.
   int taps = 0, swipes = 0, dodges = 0;
   std::vector<std::string> clicks;  // buttons pressed, in order ("ui_revive/btRevive")

@@ -35,9 +35,13 @@ glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float d) {
 }  // namespace
 
 void BattleSense::SetReaction(float minSeconds, float maxSeconds, unsigned seed) {
+  SetReactionRange(minSeconds, maxSeconds);
+  reactionRng_.seed(seed ? seed : 1u);
+}
+
+void BattleSense::SetReactionRange(float minSeconds, float maxSeconds) {
   reactionMin_ = std::max(0.f, minSeconds);
   reactionMax_ = std::max(reactionMin_, maxSeconds);
-  reactionRng_.seed(seed ? seed : 1u);
 }
 
 bool BattleSense::Noticed(uint64_t key) {

@@ -21,6 +21,8 @@ class BattleSense {
   // after its own reaction time, drawn between these bounds (seconds of game time) when it
   // first shows. 0 and 0: everything is seen at once.
   void SetReaction(float minSeconds, float maxSeconds, unsigned seed);
+  // The same bounds without reseeding (the next sightings draw from them).
+  void SetReactionRange(float minSeconds, float maxSeconds);
 
   Hero* hero = nullptr;
   MonsterBase* target = nullptr;
