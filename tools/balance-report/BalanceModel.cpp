@@ -1,6 +1,9 @@
 #include "tools/balance-report/BalanceModel.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "game/battle/StageData.h"
 #include "game/battle/StageEnemyGroup.h"
@@ -49,20 +52,38 @@ float MeanHit(const HeroDataInGame& h) {
 
 }  // namespace
 
-std::vector<EnemyID> StageMonsters(int stage, int millisecond) {
+std::vector<std::vector<EnemyID>> StageWaves(int stage, int millisecond) {
   StageData data;
   if (stage <= 20) {
     data = *StageData::LoadAsset(stage);
   } else {
+    // The generator remembers the packs it drew lately; the model asks from a fresh memory
+    // so that a stage's layout depends on the clock alone, and leaves the game's as it was.
     auto saved = StageRandomConfig::millisecondClock;
+    auto savedLast = StageRandomConfig::lastRandom;
+    auto savedCount = StageRandomConfig::countReset;
+    for (const char* g : {"A", "B", "C", "D"}) {
+      StageRandomConfig::lastRandom[g].clear();
+      StageRandomConfig::countReset[g] = 0;
+    }
     StageRandomConfig::millisecondClock = [millisecond] { return millisecond; };
     StageRandomConfig config = StageRandomConfig::Load();
     data = config.GetStageData(stage, StageEnemyGroup::Load(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     StageRandomConfig::millisecondClock = saved;
+    StageRandomConfig::lastRandom = savedLast;
+    StageRandomConfig::countReset = savedCount;
   }
+  std::vector<std::vector<EnemyID>> out;
+  for (const auto& turn : data.turns) {
+    out.emplace_back();
+    for (const StageMonster& m : turn->monsters) out.back().push_back(m.id);
+  }
+  return out;
+}
+
+std::vector<EnemyID> StageMonsters(int stage, int millisecond) {
   std::vector<EnemyID> out;
-  for (const auto& turn : data.turns)
-    for (const StageMonster& m : turn->monsters) out.push_back(m.id);
+  for (const auto& wave : StageWaves(stage, millisecond)) out.insert(out.end(), wave.begin(), wave.end());
   return out;
 }
 
@@ -79,7 +100,7 @@ std::vector<BalanceFight> PlayCurve(const StaticGameData& sd, const BalanceOptio
       hero.InitData(sd.HeroStats(), w, levels[0], levels[1], levels[2], levels[3], 1.f);
       const float hit = MeanHit(hero);
       for (const EnemyData& e : sd.dataEnemies) {
-        for (int turn = 0; turn < (IsBoss(e.id) ? 1 : 4); ++turn) {
+        for (int turn = 0; turn < (IsBoss(e.id) ? 1 : kModelTurns); ++turn) {
           MonsterDataInGame m(e, stage, turn, 1.f);
           BalanceFight f;
           f.stage = stage;
@@ -102,5 +123,25 @@ std::vector<BalanceFight> PlayCurve(const StaticGameData& sd, const BalanceOptio
     Spend(sd, levels, gold);
   }
   GameData::userData.levelCampaginComplete = savedCompleted;
+  return out;
+}
+
+std::vector<BalanceFight> FoughtWhereFielded(const std::vector<BalanceFight>& fights) {
+  std::map<int, std::set<std::pair<EnemyID, int>>> fielded;  // stage -> (species, turn)
+  std::vector<BalanceFight> out;
+  for (const BalanceFight& f : fights) {
+    auto it = fielded.find(f.stage);
+    if (it == fielded.end()) {
+      std::set<std::pair<EnemyID, int>> set;
+      const bool generated = f.stage > 20 && f.stage % 10 != 0;
+      for (int ms = 0; ms < (generated ? 1000 : 1); ms += 37) {
+        const auto waves = StageWaves(f.stage, ms);
+        for (size_t t = 0; t < waves.size(); ++t)
+          for (EnemyID id : waves[t]) set.insert({id, IsBoss(id) ? 0 : std::min(static_cast<int>(t), kModelTurns - 1)});
+      }
+      it = fielded.emplace(f.stage, std::move(set)).first;
+    }
+    if (it->second.count({f.enemy, f.turn})) out.push_back(f);
+  }
   return out;
 }

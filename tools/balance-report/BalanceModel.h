@@ -18,6 +18,10 @@ struct BalanceOptions {
   int giftEveryStages = 3;      // 0: no gift
 };
 
+// Turns measured for each regular monster: from stage 40 a generated stage fights each of its
+// template's turns once per pack, up to eight turns in all.
+constexpr int kModelTurns = 8;
+
 struct BalanceFight {
   int stage = 0;
   WeaponEnum weapon = WeaponEnum::GLOVES;
@@ -33,6 +37,14 @@ struct BalanceFight {
 // repeats counts each time): the hand-made asset for stages 1..20, else the generator with the
 // clock's millisecond fixed to `millisecond` (boss stages do not depend on it).
 std::vector<EnemyID> StageMonsters(int stage, int millisecond = 0);
+// The same per turn (wave): entry t holds the monsters of turn t, whose stats carry the
+// turn's bonus.
+std::vector<std::vector<EnemyID>> StageWaves(int stage, int millisecond = 0);
+
+// The fights of `fights` that a stage fields: each species at the turn of each wave that
+// holds it (a generated stage as laid out from 28 clock starts spread over the second, since
+// the clock picks its packs). A boss is kept only on its own stage.
+std::vector<BalanceFight> FoughtWhereFielded(const std::vector<BalanceFight>& fights);
 
 // Every fight of stages 1..options.stages. Needs two hero entries and the reward entry.
 // Changes GameData::userData.levelCampaginComplete while it runs (monster damage reads it)

@@ -33,19 +33,22 @@ bool WriteModelJson(const StaticGameData& sd, const BalanceOptions& o, const std
     if (list.empty()) continue;
     const BalanceFight& first = *list.front();
     // The stage as it is fought: each monster of each turn, turn index as the spawner counts.
+    const std::vector<std::vector<EnemyID>> waves = StageWaves(stage);
     const std::vector<EnemyID> monsters = StageMonsters(stage);
     engine::Json kill = engine::Json::object();
     float fewestBlows = 1e9f;
     for (const WeaponData& w : sd.dataWeapon) {
       float seconds = 0.f;
-      for (EnemyID id : monsters) {
-        const BalanceFight* f = nullptr;
-        for (const BalanceFight* c : list)
-          if (c->weapon == w.id && c->enemy == id && c->turn == 0) f = c;
-        if (!f) continue;
-        seconds += f->secondsToKill;
-        fewestBlows = std::min(fewestBlows, f->hitsToDie);
-      }
+      for (size_t t = 0; t < waves.size(); ++t)
+        for (EnemyID id : waves[t]) {
+          const int turn = IsBoss(id) ? 0 : std::min(static_cast<int>(t), kModelTurns - 1);
+          const BalanceFight* f = nullptr;
+          for (const BalanceFight* c : list)
+            if (c->weapon == w.id && c->enemy == id && c->turn == turn) f = c;
+          if (!f) continue;
+          seconds += f->secondsToKill;
+          fewestBlows = std::min(fewestBlows, f->hitsToDie);
+        }
       kill[ToString(w.id)] = seconds;
     }
     const bool boss = monsters.size() == 1 && IsBoss(monsters[0]);

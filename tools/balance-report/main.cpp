@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     const BalanceFight* first = nullptr;
   };
   std::map<int, Stage> stages;
-  for (const auto& f : fights) {
+  const std::vector<BalanceFight> fought = FoughtWhereFielded(fights);
+  for (const auto& f : fought) {
     Stage& s = stages[f.stage];
     if (!s.first) s.first = &f;
     if (IsBoss(f.enemy)) {
@@ -64,9 +65,12 @@ int main(int argc, char** argv) {
   std::printf("stage  reward  gold-in  levels atk/spd/crit/hp  monster kill s  blows to fall  boss kill s  boss blows\n");
   for (const auto& [n, s] : stages) {
     const BalanceFight& f = *s.first;
-    std::printf("%5d %7.0f %8.0f  %4d/%3d/%3d/%3d        %5.1f - %-5.1f    %6.1f       %5.1f - %-5.1f  %6.1f\n", n,
-                sd.GetQuantityRewardLevelCampagin(n), f.goldBefore, f.levels[0], f.levels[1], f.levels[2],
-                f.levels[3], s.killMin, s.killMax, s.dieMin, s.bossMin, s.bossMax, s.bossDie);
+    // A stage fields regular monsters or its boss: the other columns stay empty.
+    const bool boss = s.bossMax > 0.f;
+    std::printf("%5d %7.0f %8.0f  %4d/%3d/%3d/%3d        ", n, sd.GetQuantityRewardLevelCampagin(n), f.goldBefore,
+                f.levels[0], f.levels[1], f.levels[2], f.levels[3]);
+    if (boss) std::printf("%-13s    %6s       %5.1f - %-5.1f  %6.1f\n", "", "", s.bossMin, s.bossMax, s.bossDie);
+    else std::printf("%5.1f - %-5.1f    %6.1f\n", s.killMin, s.killMax, s.dieMin);
   }
   return 0;
 }
