@@ -388,7 +388,7 @@ def cmd_report(a):
     lines = ["# Balance report", "",
              f"{len(campaigns)} campaigns (seeds {min(seeds)}-{max(seeds)}), stages {min(sw.stages)}-{max(sw.stages)}, "
              f"the bot of `turnstrike --autoplay` (gloves, takes power-ups and revives, claims the gift and missions, "
-             f"buys the cheapest upgrade; at most 3 tries a stage); the clock moves on {', '.join(map(str, hours))} h "
+             f"buys the cheapest upgrade; reacts in 0.25-0.65 s, on a retry of a stage just lost in 0.2-0.4 s; at most 3 tries a stage); the clock moves on {', '.join(map(str, hours))} h "
              f"after each battle (a player who comes back later). Model line: `build/bin/balance-report --json`.", "",
              "## Targets", "", "| target | met | figures |", "|---|---|---|"]
     for name, ok, fig in tg:
