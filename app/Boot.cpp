@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/io/Log.h"
 #include "engine/io/Random.h"
 #include "engine/io/Resources.h"
@@ -73,6 +74,18 @@ struct NetworkPump : engine::EngineSystem {
   void BeginFrame() override { engine::net::PumpMainThread(); }
 };
 NetworkPump g_networkPump;
+
+// Work the first picture does not need waits until it is shown: the splash then stays up for
+// its designed time anyway. Opening the sound device can take a tenth of a second (a machine
+// without a sound card pays SDL's probe of it before the silent fallback); the first sound
+// plays on the home screen.
+struct SplashWarmup : engine::EngineSystem {
+  int frames = 0;
+  void BeginFrame() override {
+    if (++frames == 2) engine::AudioDevice::Open();
+  }
+};
+SplashWarmup g_splashWarmup;
 }  // namespace
 
 void AddNetworkPump() { engine::Engine::Instance().AddSystem(&g_networkPump); }
@@ -146,6 +159,8 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
   RegisterGameComponents();
   auto& eng = engine::Engine::Instance();
   AddNetworkPump();
+  g_splashWarmup.frames = 0;
+  eng.AddSystem(&g_splashWarmup);
   for (const char* scene : {"Splash", "Game"}) {
     std::string name = scene;
     if (!engine::Resources::FindFile("Scenes/" + name)) {

@@ -61,10 +61,12 @@ double AudioClip::StreamAbove() { return g_streamAbove; }
 void AudioClip::SetStreamAbove(double seconds) { g_streamAbove = seconds; }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file) {
-  if (!AudioDevice::Open()) return nullptr;
   const std::string name = std::filesystem::path(file).stem().string();
+  // A stream is converted when it plays: loading one does not wait for the device to open
+  // (the first scene names its music before its first frame is shown).
   if (auto wav = ProbeWav(file); wav && wav->Seconds() > g_streamAbove)
     return std::shared_ptr<AudioClip>(new AudioClip(file, *wav, name));
+  if (!AudioDevice::Open()) return nullptr;
   Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
   if (!chunk) {
     log::Warnf("audio: cannot load {}: {}", file, Mix_GetError());

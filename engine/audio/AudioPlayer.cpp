@@ -41,7 +41,10 @@ void AudioPlayer::SetDistances(float minDistance, float maxDistance) {
 }
 
 void AudioPlayer::Play() {
-  if (!clip_ || (!clip_->chunk() && !clip_->streamed()) || !AudioDevice::IsOpen()) return;
+  if (!clip_ || (!clip_->chunk() && !clip_->streamed())) return;
+  // A streamed clip may be the first sound of the process: it opens the device then (once;
+  // after Close the device stays closed).
+  if (!AudioDevice::IsOpen() && (AudioDevice::Generation() > 0 || !AudioDevice::Open())) return;
   if (!clip_->streamed() && clip_->generation() != AudioDevice::Generation()) {
     log::Warnf("audio: clip {} was loaded for an earlier device; load it again", clip_->name());
     return;

@@ -15,6 +15,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/audio/ClipStream.h"
 
 using namespace engine;
@@ -158,4 +159,33 @@ TEST(ClipStream, ProbeAcceptsPlainPcmOnly) {
     std::filesystem::remove(file);
   }
   EXPECT_FALSE(ProbeWav("/nonexistent/clip.wav"));
+}
+
+// The first scene names its music before its first picture: loading a stream must not wait
+// for the sound device (whose opening can take a tenth of a second); the first play opens it.
+// A short clip is converted for the device, so it opens it. Run in a fresh process: the
+// device is the process's, and other tests here open it.
+TEST(ClipStream, LoadingAStreamLeavesTheDeviceClosedAndPlayingItOpensIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string longFile = WriteTemp(MakeWav(44100, 2, 16, false, 44100 / 4), "first_long.wav");
+  const std::string shortFile = WriteTemp(MakeWav(44100, 1, 16, false, 2000), "first_short.wav");
+  EXPECT_EXIT(
+      {
+        AudioClip::SetStreamAbove(0.1);
+        auto music = AudioClip::Load(longFile);
+        if (!music || !music->streamed() || AudioDevice::IsOpen()) std::exit(1);
+        AudioPlayer player;
+        player.SetClip(music);
+        player.Play();
+        if (!AudioDevice::IsOpen() || !player.IsPlaying()) std::exit(2);
+        AudioDevice::Close();
+        player.Play();  // a closed device stays closed
+        if (AudioDevice::IsOpen()) std::exit(3);
+        auto effect = AudioClip::Load(shortFile);
+        if (!effect || effect->streamed() || !AudioDevice::IsOpen()) std::exit(4);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::filesystem::remove(longFile);
+  std::filesystem::remove(shortFile);
 }
