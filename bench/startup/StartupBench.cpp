@@ -79,14 +79,24 @@ int OneRun() {
   auto& eng = engine::Engine::Instance();
   float splashWait = 0.f;
   Clock::time_point tFirst{}, tHome{};
+  double firstTick = 0, firstPresent = 0, homeFrame = 0;
   for (int frame = 0; frame < 60 * 30; ++frame) {
     window.PollEvents();
-    eng.Tick(window.PaceFrame(engine::Application::targetFrameRate));
+    const float dt = window.PaceFrame(engine::Application::targetFrameRate);
+    const auto q0 = Clock::now();
+    eng.Tick(dt);
+    const auto q1 = Clock::now();
     window.Present();
-    if (frame == 0) tFirst = Clock::now();
+    const auto q2 = Clock::now();
+    if (frame == 0) {
+      tFirst = q2;
+      firstTick = Ms(q0, q1);
+      firstPresent = Ms(q1, q2);
+    }
     if (auto* s = eng.FindObjectOfType<Vantor::SplashScene>()) splashWait = s->timeLoading;
     if (HomeManager::Instance && eng.activeSceneName() == "Game") {
-      tHome = Clock::now();
+      tHome = q2;
+      homeFrame = Ms(q0, q2);
       break;
     }
   }
@@ -95,8 +105,9 @@ int OneRun() {
     return 1;
   }
   const double total = beforeMain + Ms(t0, tHome);
-  std::printf("RUN %.1f %.1f %.1f %.1f %.1f %.1f %.3f\n", beforeMain, Ms(t0, tBoot), Ms(tBoot, tWindow),
-              Ms(tWindow, tFirst), Ms(tFirst, tHome), total - splashWait * 1e3, splashWait);
+  std::printf("RUN %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f\n", beforeMain, Ms(t0, tBoot), Ms(tBoot, tWindow),
+              Ms(tWindow, tFirst), Ms(tFirst, tHome), total - splashWait * 1e3, firstTick, firstPresent, homeFrame,
+              splashWait);
   std::fflush(stdout);
   Shutdown();
   window.Destroy();
@@ -112,9 +123,10 @@ bool RunChild(const char* self, std::vector<double>& phases) {
   char line[512];
   bool got = false;
   while (std::fgets(line, sizeof line, p)) {
-    double v[7];
-    if (std::sscanf(line, "RUN %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) == 7) {
-      phases.assign(v, v + 7);
+    double v[10];
+    if (std::sscanf(line, "RUN %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                    &v[7], &v[8], &v[9]) == 10) {
+      phases.assign(v, v + 10);
       got = true;
     }
   }
@@ -134,9 +146,9 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("ts_bench_startup_cache_" + std::to_string(getpid()));
   std::filesystem::remove_all(cache);
   setenv("TS_BENCH_CACHE_DIR", cache.c_str(), 1);
-  std::vector<double> figures;
-  std::printf("%-6s %10s %10s %10s %12s %14s %14s\n", "run", "exec_ms", "boot_ms", "window_ms", "1st_frame_ms",
-              "splash_home_ms", "startup_ms");
+  std::vector<double> figures, lessWindow, windows;
+  std::printf("%-6s %8s %8s %9s %10s %9s %11s %10s %10s %11s\n", "run", "exec_ms", "boot_ms", "window_ms", "1st_frame",
+              "(tick", "present)", "to_home", "home_frame", "startup_ms");
   double cold = 0;
   for (int r = 0; r <= runs; ++r) {
     std::vector<double> v;
@@ -144,15 +156,31 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_startup: run %d failed\n", r);
       return 1;
     }
-    std::printf("%-6s %10.1f %10.1f %10.1f %12.1f %14.1f %14.1f\n", r == 0 ? "first" : std::to_string(r).c_str(), v[0],
-                v[1], v[2], v[3], v[4], v[5]);
-    if (r == 0) cold = v[5];
-    else figures.push_back(v[5]);
+    std::printf("%-6s %8.1f %8.1f %9.1f %10.1f %9.1f %11.1f %10.1f %10.1f %11.1f\n",
+                r == 0 ? "first" : std::to_string(r).c_str(), v[0], v[1], v[2], v[3], v[6], v[7], v[4], v[8], v[5]);
+    if (r == 0) {
+      cold = v[5];
+    } else {
+      figures.push_back(v[5]);
+      lessWindow.push_back(v[5] - v[2]);
+      windows.push_back(v[2]);
+    }
   }
   std::filesystem::remove_all(cache);
-  std::sort(figures.begin(), figures.end());
-  std::printf("\nFIGURE %-44s %10.3f %-3s %s\n", "start-up to home, less the splash wait", figures[figures.size() / 2],
-              "ms", "goal <= 150 ms (median)");
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("\n(1st_frame: the splash scene built and run (tick), then drawn and shown (present: on a\n"
+              " software driver mostly its shaders compiling); to_home: from the first frame shown to\n"
+              " the home screen shown, the designed wait included; home_frame: the frame that built and\n"
+              " showed home)\n");
+  std::printf("\nFIGURE %-44s %10.3f %-3s %s\n", "start-up to home, less the splash wait", median(figures), "ms",
+              "goal <= 150 ms (median)");
+  std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  of which the window and GL context", median(windows), "ms",
+              "(the driver's; a phone's differs)");
+  std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  the rest (start-up less splash less window)", median(lessWindow),
+              "ms", "(median)");
   std::printf("FIGURE %-44s %10.3f %-3s %s\n", "first start (glyphs baked, fontconfig asked)", cold, "ms",
               "no goal (once per machine)");
   return 0;
