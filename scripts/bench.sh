@@ -51,21 +51,76 @@ done
 if want memory; then
   echo "=== memory"
   python3 - "$cpus" "$bin" <<'EOF'
-import os, sys, tempfile
+import os, re, sys, tempfile, time
 cpus, bindir = sys.argv[1], sys.argv[2]
+exe = os.path.realpath(bindir + "/turnstrike")
+# Mappings of the GL driver (software rasteriser and its compiler): a phone's driver differs.
+DRIVER = re.compile(r"libLLVM|_dri\.so|libgallium|libglapi|libGLX_mesa|libEGL_mesa|libdrm|libvulkan")
+def game_pid(root):
+    # xvfb-run is a shell script: the game is one of its descendants.
+    kids = {}
+    for d in os.listdir("/proc"):
+        if d.isdigit():
+            try:
+                with open(f"/proc/{d}/stat") as f:
+                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+                kids.setdefault(ppid, []).append(int(d))
+            except (OSError, ValueError, IndexError):
+                pass
+    todo = [root]
+    while todo:
+        p = todo.pop()
+        try:
+            if os.path.realpath(f"/proc/{p}/exe") == exe:
+                return p
+        except OSError:
+            pass
+        todo += kids.get(p, [])
+    return None
+def shares(pid):
+    # Resident kB of the driver's libraries and of everything else, from /proc/PID/smaps.
+    driver = total = 0
+    name = ""
+    try:
+        with open(f"/proc/{pid}/smaps") as f:
+            for line in f:
+                if line[0] in "0123456789abcdef" and "-" in line.split()[0]:
+                    parts = line.split()
+                    name = parts[5] if len(parts) > 5 else ""
+                elif line.startswith("Rss:"):
+                    kb = int(line.split()[1])
+                    total += kb
+                    if DRIVER.search(name):
+                        driver += kb
+    except OSError:
+        return None
+    return total, driver
 def peak(cmd, env=None):
     with tempfile.TemporaryDirectory() as save:
         pid = os.fork()
         if pid == 0:
             os.execvpe(cmd[0], cmd + ["--save-dir", save], {**os.environ, **(env or {})})
-        _, status, usage = os.wait4(pid, 0)
-        return usage.ru_maxrss / 1024.0, status
+        best = (0, 0)
+        game = None
+        while True:
+            done, status, usage = os.wait4(pid, os.WNOHANG)
+            if done:
+                break
+            game = game or game_pid(pid)
+            if game:
+                s = shares(game)
+                if s and s[0] > best[0]:
+                    best = s
+            time.sleep(0.05)
+        return usage.ru_maxrss / 1024.0, status, best[0] / 1024.0, best[1] / 1024.0
 game = ["taskset", "-c", cpus, bindir + "/turnstrike", "--autoplay", "--stages", "1-3", "--seed", "1", "--log-level", "error"]
-headless, s1 = peak(game + ["--headless"])
+headless, s1, _, _ = peak(game + ["--headless"])
 xvfb = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
-# xvfb-run is a shell script: its own peak is that of its largest child, the game.
-windowed, s2 = peak(xvfb + game + ["--window"], {"SDL_AUDIODRIVER": "dummy"})
+# xvfb-run's own peak is that of its largest child, the game.
+windowed, s2, sampled, driver = peak(xvfb + game + ["--window"], {"SDL_AUDIODRIVER": "dummy"})
 print(f"FIGURE {'peak resident memory, windowed battle (Xvfb)':<44} {windowed:10.1f} MB  goal <= 120 MB{'' if s2 == 0 else ' (run failed)'}")
+print(f"FIGURE {'  at the sampled peak: GL driver libraries':<44} {driver:10.1f} MB  (of {sampled:.1f} MB sampled; a phone's driver differs)")
+print(f"FIGURE {'  at the sampled peak: the rest':<44} {sampled - driver:10.1f} MB  (game, heaps incl. the driver's, other libraries)")
 print(f"FIGURE {'peak resident memory, headless':<44} {headless:10.1f} MB  goal <= 60 MB{'' if s1 == 0 else ' (run failed)'}")
 EOF
   echo
