@@ -100,8 +100,19 @@ uint32_t TagBit(const std::string& tag) {
   return 1u << 30;
 }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB, every
+// page touched when the free lists are linked). Pairs here are tested one at a time and
+// dropped, so a few hundred cover a battle; past them Bullet allocates from the heap, with
+// the same results.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   NoPairs filter;
