@@ -100,7 +100,7 @@ void RadialShape(const Texture* tex, const Rect& r, Color c, float radius, float
   if (!tex) Font::WhiteUV(wu, wv);
   auto vtx = [&](float x, float y) {
     float u = tex ? uv.x + uv.w * (x - r.x) / r.w : wu, v = tex ? uv.y + uv.h * (y - r.y) / r.h : wv;
-    return Draw2D::Vertex{x, y, u, v, x - cx, y - cy, c.r, c.g, c.b, c.a, hw, hh, rad, 0.f};
+    return Draw2D::Vertex{x, y, u, v, x - cx, y - cy, c.r, c.g, c.b, c.a, hw, hh, rad, tex ? 0.f : 2.f};
   };
   // Where the ray at angle t (0 up, clockwise; y grows upward) leaves the rectangle.
   auto edge = [&](float t) {
@@ -147,7 +147,7 @@ void Shape(const Texture* tex, const Rect& r, Color c, float radius, Fill fill, 
   } else {
     float wu, wv;
     Font::WhiteUV(wu, wv);
-    Quad({x0, y0, wu, wv}, {x1, y1, wu, wv}, c, r.x + r.w * 0.5f, r.y + r.h * 0.5f, r.w * 0.5f, r.h * 0.5f, rad, 0.f);
+    Quad({x0, y0, wu, wv}, {x1, y1, wu, wv}, c, r.x + r.w * 0.5f, r.y + r.h * 0.5f, r.w * 0.5f, r.h * 0.5f, rad, 2.f);
   }
 }
 

@@ -89,7 +89,7 @@ class Draw2D {
     float r, g, b, a;
     float halfW, halfH;   // half size of the whole shape
     float radius;         // corner radius in pixels
-    float mode;           // 0 image/colour, 1 distance-field text
+    float mode;           // 0 image, 1 distance-field text, 2 plain colour (reads no texture)
   };
   struct Batch {
     int layer;            // index into layers()

@@ -69,6 +69,26 @@ void SetInstanceAttribs(GLuint instanceVbo, size_t offset) {
   }
 }
 
+// Draws vertices [first, first + count) of an interface list, each run of plain colour
+// triangles with the program that reads no texture and the rest with the textured one, in
+// their order. Returns the draws made.
+template <class V>
+int DrawUiRuns(const std::vector<V>& v, size_t first, size_t count, GLuint textured, GLuint solid) {
+  int draws = 0;
+  const size_t end = std::min(first + count, v.size());
+  for (size_t i = first; i < end;) {
+    const bool plain = v[i].mode > 1.5f;
+    size_t j = i + 3;
+    while (j < end && (v[j].mode > 1.5f) == plain) j += 3;
+    j = std::min(j, end);
+    glUseProgram(plain ? solid : textured);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i), static_cast<GLsizei>(j - i));
+    ++draws;
+    i = j;
+  }
+  return draws;
+}
+
 template <class V>
 void Upload(GLuint vbo, const std::vector<V>& v, size_t& capacity) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -109,7 +129,7 @@ struct Renderer::Gl {
     glBindFramebuffer(GL_FRAMEBUFFER, ReadTarget());
   }
   int w = 0, h = 0;
-  GLuint meshProg = 0, skyProg = 0, fxProg = 0, uiProg = 0;
+  GLuint meshProg = 0, skyProg = 0, fxProg = 0, uiProg = 0, uiSolidProg = 0;
   GLuint emptyVao = 0;
   std::array<GpuMesh, kBaseMeshes + kCapsuleSteps> meshes{};
   GLuint instanceVbo = 0;
@@ -123,7 +143,7 @@ struct Renderer::Gl {
   GLint mViewProj, mLightDir, mLightColor, mAmbSky, mAmbGround, mEye;
   GLint sTop, sHorizon, sBottom, sHorizonAt;
   GLint fViewProj;
-  GLint uMatrix, uTex;
+  GLint uMatrix, uTex, uSolidMatrix;
 
   // Per-frame lists, cleared and refilled (capacity kept).
   std::vector<std::vector<Instance>> opaque;
@@ -225,6 +245,7 @@ Renderer::Renderer(bool gl) {
   g->skyProg = BuildProgram("sky", shaders::kSkyVS, shaders::kSkyFS);
   g->fxProg = BuildProgram("fx", shaders::kFxVS, shaders::kFxFS);
   g->uiProg = BuildProgram("ui", shaders::kUiVS, shaders::kUiFS);
+  g->uiSolidProg = BuildProgram("ui-solid", shaders::kUiVS, shaders::kUiSolidFS);
   g->mViewProj = glGetUniformLocation(g->meshProg, "uViewProj");
   g->mLightDir = glGetUniformLocation(g->meshProg, "uLightDir");
   g->mLightColor = glGetUniformLocation(g->meshProg, "uLightColor");
@@ -238,6 +259,7 @@ Renderer::Renderer(bool gl) {
   g->fViewProj = glGetUniformLocation(g->fxProg, "uViewProj");
   g->uMatrix = glGetUniformLocation(g->uiProg, "uMatrix");
   g->uTex = glGetUniformLocation(g->uiProg, "uTex");
+  g->uSolidMatrix = glGetUniformLocation(g->uiSolidProg, "uMatrix");
   glGenVertexArrays(1, &g->emptyVao);
   glGenBuffers(1, &g->instanceVbo);
 
@@ -294,7 +316,7 @@ Renderer::~Renderer() {
   glDeleteBuffers(4, buffers);
   GLuint vaos[] = {g.emptyVao, g.fxVao, g.uiVao2, g.uiVao3};
   glDeleteVertexArrays(4, vaos);
-  for (GLuint p : {g.meshProg, g.skyProg, g.fxProg, g.uiProg}) glDeleteProgram(p);
+  for (GLuint p : {g.meshProg, g.skyProg, g.fxProg, g.uiProg, g.uiSolidProg}) glDeleteProgram(p);
   glDeleteFramebuffers(1, &g.fbo);
   glDeleteRenderbuffers(1, &g.colorRb);
   glDeleteRenderbuffers(1, &g.depthRb);
@@ -650,6 +672,8 @@ void Renderer::Render() {
   if (!g.world.empty()) {
     g.BindOverlayTarget();
     glDisable(GL_DEPTH_TEST);
+    glUseProgram(g.uiSolidProg);
+    glUniformMatrix4fv(g.uSolidMatrix, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUseProgram(g.uiProg);
     glUniformMatrix4fv(g.uMatrix, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(g.uTex, 0);
@@ -657,8 +681,7 @@ void Renderer::Render() {
     g.BindTexture(Font::Atlas());
     Upload(g.uiVbo3, g.world, g.uiCap3);
     glBindVertexArray(g.uiVao3);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.world.size()));
-    ++stats_.drawCalls;
+    stats_.drawCalls += DrawUiRuns(g.world, 0, g.world.size(), g.uiProg, g.uiSolidProg);
   }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
@@ -682,8 +705,10 @@ void Renderer::RenderOverlay() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(g.uiProg);
     glm::mat4 px = glm::ortho(0.f, float(width_), 0.f, float(height_), -1.f, 1.f);
+    glUseProgram(g.uiSolidProg);
+    glUniformMatrix4fv(g.uSolidMatrix, 1, GL_FALSE, glm::value_ptr(px));
+    glUseProgram(g.uiProg);
     glUniformMatrix4fv(g.uMatrix, 1, GL_FALSE, glm::value_ptr(px));
     glUniform1i(g.uTex, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -715,8 +740,7 @@ void Renderer::RenderOverlay() {
         glDisable(GL_SCISSOR_TEST);
         scissor = false;
       }
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
-      ++stats_.drawCalls;
+      stats_.drawCalls += DrawUiRuns(verts, b.first, b.count, g.uiProg, g.uiSolidProg);
     }
     if (scissor) glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

@@ -144,6 +144,8 @@ void main() {
 }
 )";
 
+// Images and text: the texture read is most of a pixel's cost on a software rasteriser, so
+// plain colour shapes (mode 2) draw with kUiSolidFS instead.
 inline const char* kUiFS = R"(in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
@@ -152,7 +154,7 @@ uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
   vec4 t = texture(uTex, vUv);
-  if (vShape.w < 0.5) {
+  if (vShape.w < 0.5 || vShape.w > 1.5) {
     vec4 c = vColor * t;
     vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
@@ -165,6 +167,19 @@ void main() {
     float w = max(fwidth(d) * 0.75, 1e-4);
     oColor = vec4(vColor.rgb, vColor.a * smoothstep(edge - w, edge + w, d));
   }
+  if (oColor.a <= 0.002) discard;
+}
+)";
+
+inline const char* kUiSolidFS = R"(in vec2 vLocal;
+in vec4 vColor;
+flat in vec4 vShape;
+out vec4 oColor;
+void main() {
+  vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+  float aa = max(fwidth(d), 1e-4);
+  oColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d / aa, 0.0, 1.0));
   if (oColor.a <= 0.002) discard;
 }
 )";
