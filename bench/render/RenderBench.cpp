@@ -78,6 +78,7 @@ void Frame(benchmark::State& state, void (*build)(), int samples = 0, bool hud =
   }
   state.counters["draws"] = r->stats().drawCalls;
   state.counters["meshes"] = r->stats().meshes;
+  state.counters["culled"] = r->stats().culled;
   state.counters["widgets"] = r->stats().worldWidgets;
   engine::Engine::Instance().Reset();
 }

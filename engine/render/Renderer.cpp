@@ -16,6 +16,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Font.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshData.h"
@@ -395,14 +396,23 @@ void Renderer::Render() {
   const glm::vec3 camRight = camT->right(), camUp = camT->up();
   const glm::quat camRot = camT->rotation();
 
-  // ---- gather meshes ----
+  // ---- gather meshes (those wholly outside the view are left out) ----
   for (auto& v : g.opaque) v.clear();
   g.transparent.clear();
+  const Frustum frustum(viewProj);
   for (MeshRenderer* r : RenderList<MeshRenderer>::All()) {
     if (!r->ShouldDraw()) continue;
+    glm::mat4 m = r->ShapeMatrix();
+    // Every shape fits its unit box: the ball through the box's corners holds it.
+    const float reach = 0.5f * std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) +
+                                         glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
+                                         glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
+    if (frustum.Outside(glm::vec3(m[3]), reach)) {
+      ++stats_.culled;
+      continue;
+    }
     const Material& mat = *r->sharedMaterial();
     Instance in;
-    glm::mat4 m = r->ShapeMatrix();
     std::copy(glm::value_ptr(m), glm::value_ptr(m) + 16, in.m);
     Color c = mat.color(), e = mat.emission();
     in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a * r->fade;

@@ -20,7 +20,8 @@ namespace engine::render {
 
 struct FrameStats {
   int drawCalls = 0;
-  int meshes = 0;
+  int meshes = 0;  // drawn
+  int culled = 0;  // left out: wholly outside the view
   int worldWidgets = 0;
   int particles = 0;
   int vertices2D = 0;

@@ -8,6 +8,7 @@
 #include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
@@ -150,6 +151,44 @@ TEST_F(SceneData, CameraScreenPointsAndRaysInvert) {
       glm::vec3 toP = p - ray.origin;
       EXPECT_NEAR(glm::length(glm::cross(toP, ray.direction)), 0.f, 1e-3f) << ortho;
     }
+    GameObject::Destroy(go);
+    Engine::Instance().Tick(0.f);
+  }
+}
+
+// Meshes wholly outside the view are left out of the frame: a ball is dropped only when it
+// misses the view volume, never when it straddles an edge.
+TEST_F(SceneData, FrustumDropsOnlyBallsWhollyOutsideTheView) {
+  for (bool ortho : {true, false}) {
+    SCOPED_TRACE(ortho ? "orthographic" : "perspective");
+    GameObject* go = GameObject::Create("Cam");
+    auto* cam = go->AddComponent<Camera>();
+    cam->orthographic = ortho;
+    cam->nearClipPlane = ortho ? -50.f : 0.3f;
+    go->transform()->SetPosition({0, 0, -10});  // looking along +Z at the origin
+    const float halfH = ortho ? cam->orthographicSize : 10.f * std::tan(glm::radians(cam->fieldOfView * 0.5f));
+    const float halfW = halfH * cam->aspect();
+    const Frustum f(cam->ViewProjection());
+    struct Case {
+      glm::vec3 centre;
+      float radius;
+      bool outside;
+    } cases[] = {
+        {{0, 0, 0}, 0.5f, false},
+        {{halfW + 1.f, 0, 0}, 0.5f, true},      // beyond the right edge
+        {{halfW + 0.3f, 0, 0}, 0.5f, false},    // straddling it
+        {{-halfW - 1.f, 0, 0}, 0.5f, true},
+        {{0, halfH + 0.3f, 0}, 0.5f, false},
+        {{0, -halfH - 1.f, 0}, 0.5f, true},
+        {{0, 0, 10 + cam->farClipPlane + 1.f}, 0.5f, true},  // past the far plane
+        {{halfW + 1.f, 0, 0}, 3.f, false},      // a big ball reaching in
+        // Behind the eye: outside the perspective view; inside the orthographic one, whose
+        // near plane lies behind the camera.
+        {{0, 0, -30}, 1.f, !ortho},
+    };
+    for (const Case& c : cases)
+      EXPECT_EQ(f.Outside(c.centre, c.radius), c.outside)
+          << c.centre.x << ", " << c.centre.y << ", " << c.centre.z << " r " << c.radius;
     GameObject::Destroy(go);
     Engine::Instance().Tick(0.f);
   }
