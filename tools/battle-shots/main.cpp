@@ -1,5 +1,5 @@
 // battle-shots: pictures of staged battles (each arena mid-fight, each boss), headless.
-//   battle-shots --out DIR [--size 540x960] [--ortho 5] [--frames 3]
+//   battle-shots --out DIR [--size 540x960] [--ortho 5] [--frames 3] [--crowd N]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv) {
   std::string out = "shots";
-  int w = 540, h = 960, frames = 3;
+  int w = 540, h = 960, frames = 3, crowd = 0;
   staging::CameraFraming framing;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -45,8 +45,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--frames expects 1..600\n");
         return 2;
       }
+    } else if (a == "--crowd") {
+      crowd = std::atoi(next());
+      if (crowd < 1 || crowd > 1000) {
+        std::fprintf(stderr, "--crowd expects 1..1000\n");
+        return 2;
+      }
     } else {
-      std::fprintf(stderr, "usage: battle-shots --out DIR [--size WxH] [--ortho SIZE] [--frames N]\n");
+      std::fprintf(stderr, "usage: battle-shots --out DIR [--size WxH] [--ortho SIZE] [--frames N] [--crowd N]\n");
       return a == "--help" ? 0 : 2;
     }
   }
@@ -71,10 +77,14 @@ int main(int argc, char** argv) {
   int failed = 0;
   unsigned seed = 7;
   std::vector<std::string> files;
-  for (const auto& shot : staging::StandardShots()) {
+  std::vector<staging::Shot> shots = staging::StandardShots();
+  // The render bench's crowd (arena 1, its seed) as one more picture.
+  if (crowd) shots.push_back({"crowd-" + std::to_string(crowd)});
+  for (const auto& shot : shots) {
     engine::Engine::Instance().Reset();
     try {
-      staging::Build(shot, framing, seed++);
+      if (shot.monsters.empty() && crowd) staging::BuildCrowd(shot.arena, crowd, framing, 11);
+      else staging::Build(shot, framing, seed++);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s: %s\n", shot.name.c_str(), e.what());
       ++failed;
