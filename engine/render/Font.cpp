@@ -54,6 +54,18 @@ struct Packer {
   }
 };
 
+// Rows the atlas stores grow in bands, so most placements do not reallocate.
+std::vector<uint8_t>& AtlasRows(Texture& atlas, int lastRow) {
+  constexpr int kBand = 64;
+  return atlas.MutableRows((lastRow / kBand + 1) * kBand);
+}
+
+void PaintWhitePatch(Texture& atlas) {
+  auto& px = AtlasRows(atlas, kWhite);
+  for (int y = 0; y < kWhite; ++y)
+    for (int x = 0; x < kWhite; ++x) px[static_cast<size_t>(y) * kAtlasSize + x] = 255;
+}
+
 Packer& AtlasPacker() {
   static Packer p;
   return p;
@@ -235,19 +247,17 @@ void Font::UnloadAll() {
   for (auto& f : Files()) f.reset();
   for (auto& f : FoundFiles()) f.reset();
   AtlasPacker() = Packer{};
-  auto& px = Atlas().MutablePixels();
-  std::fill(px.begin(), px.end(), 0);
-  for (int y = 0; y < kWhite; ++y)
-    for (int x = 0; x < kWhite; ++x) px[static_cast<size_t>(y) * kAtlasSize + x] = 255;
+  Texture& atlas = Atlas();
+  atlas.DropRowsFrom(0);
+  PaintWhitePatch(atlas);
 }
 
 Texture& Font::Atlas() {
-  static Texture atlas = [] {
-    std::vector<uint8_t> px(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-    for (int y = 0; y < kWhite; ++y)
-      for (int x = 0; x < kWhite; ++x) px[static_cast<size_t>(y) * kAtlasSize + x] = 255;
-    return Texture(kAtlasSize, kAtlasSize, 1, std::move(px));
-  }();
+  // Only the rows glyphs have reached are kept in memory (the start-up glyphs use about a
+  // fifth of the atlas); the rest reads as zero.
+  static Texture atlas(kAtlasSize, kAtlasSize, 1, 0);
+  static const bool painted = (PaintWhitePatch(atlas), true);
+  (void)painted;
   return atlas;
 }
 
@@ -306,7 +316,7 @@ bool Font::LoadCachedGlyphs(const std::string& path) {
     int ax = 0, ay = 0;
     if (!AtlasPacker().Place(b.w, b.h, ax, ay)) continue;
     at[i] = {ax, ay};
-    auto& px = atlas.MutablePixels();
+    auto& px = AtlasRows(atlas, ay + b.h);
     for (int r = 0; r < b.h; ++r)
       std::copy(b.pixels.begin() + r * b.w, b.pixels.begin() + (r + 1) * b.w,
                 px.begin() + static_cast<size_t>(ay + r) * kAtlasSize + ax);
@@ -401,8 +411,7 @@ const Glyph& Font::GetGlyph(uint32_t cp) {
   int ax = 0, ay = 0, w = 0, h = 0, bx = 0, by = 0;
   std::vector<uint8_t>& sdf = scratch_;
   if (BakeDistanceField(&info_->info, index, scale_, sdf, w, h, bx, by) && AtlasPacker().Place(w, h, ax, ay)) {
-    Texture& atlas = Atlas();
-    auto& px = atlas.MutablePixels();
+    auto& px = AtlasRows(Atlas(), ay + h);
     for (int r = 0; r < h; ++r)
       std::copy(sdf.begin() + r * w, sdf.begin() + (r + 1) * w, px.begin() + static_cast<size_t>(ay + r) * kAtlasSize + ax);
     g.x0 = bx / kBakeSize;

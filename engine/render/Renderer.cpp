@@ -227,11 +227,24 @@ void Renderer::Gl::BindTexture(const Texture& t) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLenum fmt = tex.channels() == 1 ? GL_RED : GL_RGBA;
     GLenum internal = tex.channels() == 1 ? GL_R8 : GL_RGBA8;
-    if (tex.glVersion == 0)
+    const int rows = tex.storedRows();
+    if (tex.glVersion == 0 && rows == tex.height()) {
       glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), tex.width(), tex.height(), 0, fmt, GL_UNSIGNED_BYTE,
                    tex.pixels().data());
-    else
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex.width(), tex.height(), fmt, GL_UNSIGNED_BYTE, tex.pixels().data());
+    } else {
+      if (tex.glVersion == 0) {
+        // Rows the texture does not store are zero: cleared a band at a time.
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), tex.width(), tex.height(), 0, fmt,
+                     GL_UNSIGNED_BYTE, nullptr);
+        const int band = 64;
+        std::vector<uint8_t> zeros(static_cast<size_t>(tex.width()) * band * tex.channels(), 0);
+        for (int y = rows; y < tex.height(); y += band)
+          glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, tex.width(), std::min(band, tex.height() - y), fmt, GL_UNSIGNED_BYTE,
+                          zeros.data());
+      }
+      if (rows > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex.width(), rows, fmt, GL_UNSIGNED_BYTE, tex.pixels().data());
+    }
     tex.glVersion = tex.version();
   }
 }

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <map>
 #include <stb/stb_image.h>
 
@@ -11,6 +12,26 @@ namespace engine::render {
 Texture::Texture(int width, int height, int channels, std::vector<uint8_t> pixels)
     : width_(width), height_(height), channels_(channels), pixels_(std::move(pixels)) {
   pixels_.resize(static_cast<size_t>(width_) * height_ * channels_);
+}
+
+Texture::Texture(int width, int height, int channels, int storedRows)
+    : width_(width), height_(height), channels_(channels) {
+  pixels_.resize(static_cast<size_t>(width_) * std::clamp(storedRows, 0, height_) * channels_);
+}
+
+std::vector<uint8_t>& Texture::MutableRows(int rows) {
+  const size_t want = static_cast<size_t>(width_) * std::clamp(rows, 0, height_) * channels_;
+  if (want > pixels_.size()) pixels_.resize(want, 0);
+  return MutablePixels();
+}
+
+void Texture::DropRowsFrom(int rows) {
+  const size_t keep = static_cast<size_t>(width_) * std::clamp(rows, 0, height_) * channels_;
+  if (keep < pixels_.size()) {
+    pixels_.resize(keep);
+    pixels_.shrink_to_fit();
+  }
+  ++version_;
 }
 
 Texture::~Texture() {

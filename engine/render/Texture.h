@@ -12,6 +12,8 @@ namespace engine::render {
 class Texture {
  public:
   Texture(int width, int height, int channels, std::vector<uint8_t> pixels);
+  // Only the first `storedRows` rows kept in memory (see storedRows()).
+  Texture(int width, int height, int channels, int storedRows);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -24,11 +26,18 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   int channels() const { return channels_; }
+  // The stored rows, bottom first; rows above them are zero (a texture filled as it goes,
+  // like the glyph atlas, keeps only what it has used).
   const std::vector<uint8_t>& pixels() const { return pixels_; }
+  int storedRows() const { return static_cast<int>(pixels_.size() / (static_cast<size_t>(width_) * channels_)); }
   std::vector<uint8_t>& MutablePixels() {
     ++version_;
     return pixels_;
   }
+  // Stores at least `rows` rows (new ones zero, at most height()) and returns the pixels.
+  std::vector<uint8_t>& MutableRows(int rows);
+  // Keeps only the first `rows` rows.
+  void DropRowsFrom(int rows);
   uint32_t version() const { return version_; }
   // Linear filtering by default; icons drawn at their pixel size may want nearest.
   bool smooth = true;

@@ -2,11 +2,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/render/Font.h"
 #include "engine/render/FontCache.h"
@@ -168,4 +170,42 @@ TEST(FontCache, SecondStartLoadsTheSameAtlasTheBakerMakes) {
   Font::UnloadAll();
   Font::SetCacheDir("");
   fs::remove_all(dir);
+}
+
+// The atlas keeps in memory only the rows its glyphs have reached: the start-up glyphs of the
+// three faces take a small part of it, and a glyph baked later is stored whole.
+TEST(FontAtlas, KeepsOnlyTheRowsItsGlyphsReach) {
+  Font::UnloadAll();
+  Font::SetCacheDir("");
+  const Texture& atlas = Font::Atlas();
+  auto covered = [&](const Glyph& g) { return std::lround(g.v1 * atlas.height()) <= atlas.storedRows(); };
+  auto inked = [&](const Glyph& g) {
+    const int x0 = static_cast<int>(std::lround(g.u0 * atlas.width())), x1 = static_cast<int>(std::lround(g.u1 * atlas.width()));
+    const int y0 = static_cast<int>(std::lround(g.v0 * atlas.height())), y1 = static_cast<int>(std::lround(g.v1 * atlas.height()));
+    int on = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) on += atlas.pixels()[static_cast<size_t>(y) * atlas.width() + x] > 128;
+    return on > 0;
+  };
+  for (FontFace f : {FontFace::Regular, FontFace::Bold, FontFace::Display})
+    for (uint32_t c = 32; c < 127; ++c) {
+      const Glyph& g = Font::Get(f).GetGlyph(c);
+      if (g.visible) ASSERT_TRUE(covered(g)) << "face " << int(f) << " glyph " << c;
+    }
+  ASSERT_TRUE(Font::Get(FontFace::Regular).loaded()) << "needs fonts-dejavu-core";
+  const int startRows = atlas.storedRows();
+  EXPECT_LT(startRows, atlas.height() / 4) << "rows held for the start-up glyphs";
+  EXPECT_EQ(atlas.pixels().size(), static_cast<size_t>(startRows) * atlas.width());
+  // Later glyphs (Latin-1 and beyond) extend the stored rows as they are placed.
+  std::vector<const Glyph*> later;
+  for (uint32_t c = 0xC0; c < 0x250; ++c) later.push_back(&Font::Get(FontFace::Bold).GetGlyph(c));
+  EXPECT_GT(atlas.storedRows(), startRows);
+  for (const Glyph* g : later)
+    if (g->visible) {
+      ASSERT_TRUE(covered(*g));
+      ASSERT_TRUE(inked(*g));
+    }
+  // Unloading gives the memory back.
+  Font::UnloadAll();
+  EXPECT_LT(atlas.storedRows(), startRows);
 }
