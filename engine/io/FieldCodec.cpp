@@ -133,6 +133,13 @@ bool FieldReader::Value(const Json& v, const std::string& path, std::string& out
   return true;
 }
 
+bool FieldReader::Value(const Json& v, const std::string& path, glm::vec2& out) {
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+    return Bad(path, "must be an [x, y] pair of numbers", v);
+  out = {v[0].get<float>(), v[1].get<float>()};
+  return true;
+}
+
 bool FieldReader::Value(const Json& v, const std::string& path, glm::vec3& out) {
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
     return Bad(path, "must be an [x, y, z] triple of numbers", v);

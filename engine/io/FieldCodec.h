@@ -145,6 +145,7 @@ class FieldReader {
   bool Value(const Json& v, const std::string& path, double& out);
   bool Value(const Json& v, const std::string& path, double& out, NumberRange range);
   bool Value(const Json& v, const std::string& path, std::string& out);
+  bool Value(const Json& v, const std::string& path, glm::vec2& out);  // [x, y]
   bool Value(const Json& v, const std::string& path, glm::vec3& out);  // [x, y, z]
   bool Value(const Json& v, const std::string& path, DateTime& out);   // ISO 8601 text
   bool Value(const Json& v, const std::string& path, StringMap& out);  // scalars as their text
@@ -159,6 +160,28 @@ class FieldReader {
     if (!Value(v, path, n)) return false;
     out = static_cast<E>(n);
     return true;
+  }
+  // A pair as [first, second].
+  template <class A, class B>
+  bool Value(const Json& v, const std::string& path, std::pair<A, B>& out) {
+    if (!v.is_array() || v.size() != 2) return Bad(path, "must be a [first, second] pair", v);
+    std::pair<A, B> x{};
+    bool ok = Value(v[0], path + "[0]", x.first);
+    ok = Value(v[1], path + "[1]", x.second) && ok;
+    if (ok) out = std::move(x);
+    return ok;
+  }
+  // Named entries: an object whose every member is read as T ("clips.flash.length").
+  template <class T, class... Rule>
+  bool Value(const Json& v, const std::string& path, std::map<std::string, T>& out, const Rule&... rule) {
+    if (v.is_null()) return out.clear(), true;
+    if (!v.is_object()) return Bad(path, "must be an object of named entries", v);
+    std::map<std::string, T> named;
+    bool ok = true;
+    for (auto it = v.begin(); it != v.end(); ++it)
+      ok = Value(it.value(), path + "." + it.key(), named[it.key()], rule...) && ok;
+    if (ok) out = std::move(named);
+    return ok;
   }
   // A record held by shared pointer: a new one each read.
   template <class T, class... Rule>
@@ -257,6 +280,9 @@ Json FloatToJson(float v);
 class FieldWriter;
 template <class T>
 Json FieldToJson(const T& v);
+// A map from names to values, written as an object.
+template <class T>
+concept NamedEntries = requires { typename T::mapped_type; } && std::is_same_v<typename T::key_type, std::string>;
 
 // Puts each visited field under its name, in visiting order.
 class FieldWriter {
@@ -287,8 +313,16 @@ Json FieldToJson(const T& v) {
     return v;
   } else if constexpr (std::is_same_v<T, float>) {
     return FloatToJson(v);
+  } else if constexpr (std::is_same_v<T, glm::vec2>) {
+    return Json::array({FloatToJson(v.x), FloatToJson(v.y)});
   } else if constexpr (std::is_same_v<T, glm::vec3>) {
     return Json::array({FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.z)});
+  } else if constexpr (requires { v.first; v.second; }) {
+    return Json::array({FieldToJson(v.first), FieldToJson(v.second)});
+  } else if constexpr (NamedEntries<T>) {
+    Json o = Json::object();
+    for (const auto& [k, x] : v) o[k] = FieldToJson(x);
+    return o;
   } else if constexpr (std::is_same_v<T, DateTime>) {
     return v.ToIso();
   } else if constexpr (std::is_same_v<T, StringMap>) {

@@ -56,6 +56,12 @@ class Fields {
     reader_.Enum(key, def, byName, byNumber);
     return def;
   }
+  // Any value the field codec reads (records with declared fields, named entries, pairs...)
+  // into `out`; false, and `out` kept, when the member is missing.
+  template <class T>
+  bool Read(const std::string& key, T& out) const {
+    return reader_(key, out);
+  }
   // Members that take one of two forms (a preset name or numbers, a flag or an object path).
   bool IsText(const std::string& key) const;
   bool IsFlag(const std::string& key) const;
@@ -74,7 +80,6 @@ class Fields {
     if (!c) Fail(key, "object '" + go->name() + "' has no component of the expected type");
     return c;
   }
-  const Json& Raw() const { return json_; }
   GameObject* root() const { return root_; }
   [[noreturn]] void Fail(const std::string& key, const std::string& why) const;
 

@@ -30,28 +30,16 @@ void UIClip::ReadFields(const Fields& f) {
   playOnEnable = f.String("playOnEnable", playOnEnable);
   unscaled = f.Bool("unscaled", unscaled);
   speed = f.Float("speed", speed);
-  if (!f.Has("clips")) return;
-  const Json& all = f.Raw().at("clips");
-  if (!all.is_object()) f.Fail("clips", "expected an object of named clips");
-  for (auto it = all.begin(); it != all.end(); ++it) {
-    const Json& c = it.value();
-    UIClipData d;
-    d.length = c.value("length", 1.f);
-    d.loop = c.value("loop", false);
-    if (c.contains("tracks"))
-      for (const Json& t : c.at("tracks")) {
-        UIClipData::Track tr;
-        tr.prop = t.at("prop").get<std::string>();
-        if (tr.prop != "alpha" && tr.prop != "scale" && tr.prop != "x" && tr.prop != "y" && tr.prop != "rotation")
-          f.Fail("clips", "clip '" + it.key() + "' animates unknown property '" + tr.prop + "'");
-        for (const Json& k : t.at("keys")) tr.keys.emplace_back(k.at(0).get<float>(), k.at(1).get<float>());
-        std::sort(tr.keys.begin(), tr.keys.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x; });
-        d.tracks.push_back(std::move(tr));
-      }
-    if (c.contains("events"))
-      for (const Json& e : c.at("events")) d.events.emplace_back(e.at(0).get<float>(), e.at(1).get<std::string>());
+  std::map<std::string, UIClipData> read;
+  if (!f.Read("clips", read)) return;
+  for (auto& [name, d] : read) {
+    for (auto& tr : d.tracks) {
+      if (tr.prop != "alpha" && tr.prop != "scale" && tr.prop != "x" && tr.prop != "y" && tr.prop != "rotation")
+        f.Fail("clips", "clip '" + name + "' animates unknown property '" + tr.prop + "'");
+      std::sort(tr.keys.begin(), tr.keys.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x; });
+    }
     std::sort(d.events.begin(), d.events.end());
-    clips[it.key()] = std::move(d);
+    clips[name] = std::move(d);
   }
 }
 

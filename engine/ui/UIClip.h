@@ -16,6 +16,7 @@
 #include <vector>
 #include <glm/glm.hpp>
 
+#include "engine/io/FieldCodec.h"
 #include "engine/scene/Component.h"
 
 namespace engine::ui {
@@ -26,11 +27,25 @@ struct UIClipData {
   struct Track {
     std::string prop;
     std::vector<glm::vec2> keys;  // (time, value), sorted by time
+
+    template <class Self, class V>
+    static void Fields(Self& t, V& v) {
+      v("prop", t.prop, Required{});
+      v("keys", t.keys, Required{});
+    }
   };
   float length = 1.f;
   bool loop = false;
   std::vector<Track> tracks;
-  std::vector<std::pair<float, std::string>> events;
+  std::vector<std::pair<float, std::string>> events;  // (time, operation name), sorted
+
+  template <class Self, class V>
+  static void Fields(Self& d, V& v) {
+    v("length", d.length);
+    v("loop", d.loop);
+    v("tracks", d.tracks);
+    v("events", d.events);
+  }
   float Sample(const Track& t, float time) const;
 };
 

@@ -49,6 +49,18 @@ struct Sample {
   }
 };
 
+struct Clip {
+  glm::vec2 at{0.f};
+  std::vector<std::pair<float, std::string>> marks;
+  std::map<std::string, Pack> named;
+  template <class Self, class V>
+  static void Fields(Self& c, V& v) {
+    v("at", c.at);
+    v("marks", c.marks);
+    v("named", c.named);
+  }
+};
+
 std::vector<FieldProblem> Read(const std::string& text, Sample& s) {
   std::vector<FieldProblem> problems;
   ReadFields(Json::parse(text), s, "Units/Sample.json", [&](const FieldProblem& p) { problems.push_back(p); });
@@ -124,6 +136,29 @@ TEST(FieldCodec, BadValuesKeepTheFieldAndNameFileAndMember) {
     EXPECT_NE(problems[0].why.find(c.why), std::string::npos) << problems[0].why;
     EXPECT_EQ(WriteFields(s), before) << "a bad member leaves the record as it was";
   }
+}
+
+// Named entries, pairs and [x, y] points: written as objects and arrays, read back the same.
+TEST(FieldCodec, NamedEntriesPairsAndPlanePointsRoundTrip) {
+  Clip c;
+  c.at = {0.5f, 2.f};
+  c.marks = {{0.1f, "hit"}, {2.f, "done"}};
+  c.named = {{"b", {2, "x"}}, {"a", {1, std::nullopt}}};
+  const std::string text = WriteFields(c).dump();
+  EXPECT_EQ(text, R"({"at":[0.5,2.0],"marks":[[0.1,"hit"],[2.0,"done"]],)"
+                  R"("named":{"a":{"count":1,"label":null},"b":{"count":2,"label":"x"}}})");
+  Clip back;
+  back.named = {{"old", {}}};
+  ReadFields(Json::parse(text), back, "clip", [](const FieldProblem& p) { ADD_FAILURE() << p.ToString(); });
+  EXPECT_EQ(WriteFields(back).dump(), text);
+  // One bad entry keeps the whole map as it was and names the entry.
+  std::vector<FieldProblem> problems;
+  ReadFields(Json::parse(R"({"named":{"a":{"count":1},"b":{"count":"two"}}})"), back, "clip",
+             [&](const FieldProblem& p) { problems.push_back(p); });
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].field, "named.b.count");
+  EXPECT_EQ(back.named.size(), 2u);
+  EXPECT_EQ(back.named.at("b").label, "x");
 }
 
 TEST(FieldCodec, ScalarsInATextMapReadAsTheirText) {

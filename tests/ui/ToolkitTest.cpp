@@ -1,6 +1,8 @@
 // The interface toolkit without a renderer: layout, sorting, pointer routing, widgets, clips.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Prefab.h"
@@ -217,6 +219,35 @@ TEST_F(Toolkit, ClipEventsFireAtTheirTimesAndOnEveryLoop) {
   clip->Advance(2.3f);  // X2 X3 X2 X3 X2
   EXPECT_EQ(got, (std::vector<std::string>{"X2", "X3", "X2", "X3", "X2"}));
   EXPECT_NEAR(clip->time(), 0.3f, 1e-4);
+}
+
+TEST_F(Toolkit, BadClipsAreRefusedNamingTheClipAndTheMember) {
+  struct Case {
+    const char* clips;
+    const char* error;  // the end of the message
+  } cases[] = {
+      {R"(3)", "UIClip.clips: must be an object of named entries, not 3"},
+      {R"({"fade":{"length":"long"}})", "UIClip.clips.fade.length: must be a number, not \"long\""},
+      {R"({"fade":{"tracks":[{"keys":[[0,0]]}]}})", "UIClip.clips.fade.tracks[0].prop: is missing"},
+      {R"({"fade":{"tracks":[{"prop":"alpha","keys":[[0,1],[0,"a"]]}]}})",
+       "UIClip.clips.fade.tracks[0].keys[1]: must be an [x, y] pair of numbers, not [0,\"a\"]"},
+      {R"({"fade":{"events":[[1]]}})", "UIClip.clips.fade.events[0]: must be a [first, second] pair, not [1]"},
+      {R"({"fade":{"events":[["soon","Done"]]}})", "UIClip.clips.fade.events[0][0]: must be a number, not \"soon\""},
+      {R"({"fade":{"tracks":[{"prop":"colour","keys":[]}]}})", "UIClip.clips: clip 'fade' animates unknown property 'colour'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clips);
+    const std::string json = std::string(R"({"name":"T","components":[{"type":"UIClip","clips":)") + c.clips + "}]}";
+    try {
+      Make(json.c_str());
+      ADD_FAILURE() << "accepted";
+    } catch (const PrefabError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.substr(what.size() - std::min(what.size(), std::strlen(c.error))), c.error) << what;
+    }
+    Engine::Instance().Tick(0.02f);
+    EXPECT_TRUE(Engine::Instance().objects().empty());
+  }
 }
 
 // A full-screen ad stands the game still, but its frames still draw: with nobody presenting
