@@ -46,36 +46,53 @@ struct NodeEntry {
 
 // One object entry of a prefab: {"name", "tag", "layer", "position", "rotation", "scale",
 // "active", "components", "children"}, or {"prefab": path, ...} for a nested prefab whose root
-// takes this entry's name and transform. Null members count as missing; a bad one is a
-// PrefabError naming the prefab and the member path.
+// takes this entry's name and transform ("_" members are comments). Null members count as
+// missing; a bad or unknown one is a PrefabError naming the prefab and the member path.
 GameObject* BuildNode(const Json& node, Transform* parent, GameObject* root, const std::string& where,
                       const std::string& path, int depth, std::vector<Pending>& pending) {
   if (depth > 32) throw PrefabError(where + ": prefabs nest too deep");
   FieldReader r(node, where, ThrowNodeProblem, path);
-  r.NullIsMissing();
-  std::string prefab, name = "GameObject";
-  const bool named = r("name", name);
+  r.NullIsMissing().TrackUnknown();
+  std::string prefab, name = "GameObject", tag;
+  int layer = 0;
+  bool active = true;
+  glm::vec3 position(0.f), euler(0.f), scale(1.f);
+  const bool nested = r("prefab", prefab), named = r("name", name), tagged = r("tag", tag),
+             layered = r("layer", layer), placed = ReadVec3(r, "position", position),
+             turned = ReadVec3(r, "rotation", euler), scaled = ReadVec3(r, "scale", scale);
+  r("active", active);
+  // The two lists go through a reader that does not track unknown members: a component entry
+  // holds that component's own fields (Fields reads them), a child is checked when it is built.
+  r.Find("components");
+  r.Find("children");
+  r.ReportUnknown();
+  FieldReader lists(node, where, ThrowNodeProblem, path);
+  lists.NullIsMissing();
+  std::vector<NodeEntry> components, children;
+  lists.Objects("components", components, [](FieldReader& c, NodeEntry& e) {
+    c("type", e.type, Required{});
+    c("enabled", e.enabled);
+    e.json = &c.json();
+  });
+  lists.Objects("children", children, [](FieldReader& c, NodeEntry& e) {
+    e.json = &c.json();
+    e.path = c.path();
+  });
+
   GameObject* go;
-  if (r("prefab", prefab)) {
+  if (nested) {
     go = BuildNode(*Prefab::Load(prefab), parent, root, prefab, "", depth + 1, pending);
     if (named) go->SetName(name);
   } else {
     go = GameObject::Create(name, parent);
   }
   if (!root) root = go;
-  r("tag", go->tag);
-  r("layer", go->layer);
+  if (tagged) go->tag = tag;
+  if (layered) go->layer = layer;
   Transform* t = go->transform();
-  ReadVec3(r, "position", t->localPosition);
-  if (glm::vec3 euler(0.f); ReadVec3(r, "rotation", euler)) t->SetLocalEulerAngles(euler);
-  ReadVec3(r, "scale", t->localScale);
-
-  std::vector<NodeEntry> components, children;
-  r.Objects("components", components, [](FieldReader& c, NodeEntry& e) {
-    c("type", e.type, Required{});
-    c("enabled", e.enabled);
-    e.json = &c.json();
-  });
+  if (placed) t->localPosition = position;
+  if (turned) t->SetLocalEulerAngles(euler);
+  if (scaled) t->localScale = scale;
   for (const auto& c : components) {
     if (!ComponentRegistry::Has(c.type))
       throw PrefabError(where + ": object '" + go->name() + "' has unknown component type '" + c.type + "'");
@@ -83,12 +100,8 @@ GameObject* BuildNode(const Json& node, Transform* parent, GameObject* root, con
     if (!c.enabled) comp->SetEnabled(false);
     pending.push_back({comp, c.json, root, where + ": " + go->name() + "/" + c.type});
   }
-  r.Objects("children", children, [](FieldReader& c, NodeEntry& e) {
-    e.json = &c.json();
-    e.path = c.path();
-  });
   for (const auto& child : children) BuildNode(*child.json, t, root, where, child.path, depth, pending);
-  if (bool active = true; r("active", active) && !active) go->SetActive(false);
+  if (!active) go->SetActive(false);
   return go;
 }
 }  // namespace

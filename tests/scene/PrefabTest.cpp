@@ -72,6 +72,9 @@ TEST_F(PrefabTest, BadDataIsAClearErrorAndLeavesNothing) {
       {R"({"name":"x","components":[{"type":"Spawner","enabled":"no"}]})",
        "fixture: components[0].enabled: must be true or false"},
       {R"({"name":"x","children":[{"name":"y"}],"active":0})", "fixture: active: must be true or false, not 0"},
+      {R"({"name":"x","children":[{"name":"y","postion":[0,1,0]}]})",
+       "fixture: children[0].postion: unknown member (misspelt field name?)"},
+      {R"({"name":"x","_note":"a comment","Components":[]})", "fixture: Components: unknown member"},
   };
   for (const auto& c : cases) {
     try {
