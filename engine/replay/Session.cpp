@@ -1,7 +1,9 @@
 #include "engine/replay/Session.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -69,15 +71,42 @@ bool Answers::Take(uint32_t tag, int64_t& value) {
   return true;
 }
 
+namespace {
+// World positions exactly as Transform::position() computes them (the same arithmetic, so the
+// same bits), with a parent's world matrix built once per walk of the scene rather than once
+// per child: siblings share it. Valid while nothing moves, i.e. during one walk.
+class WorldPositions {
+ public:
+  glm::vec3 Of(const Transform* t) {
+    const Transform* p = t->parent();
+    if (!p) return t->localPosition;
+    Entry& e = cache_[(reinterpret_cast<uintptr_t>(p) >> 4) % cache_.size()];
+    if (e.parent != p) {
+      e.parent = p;
+      e.world = p->localToWorldMatrix();
+    }
+    return glm::vec3(e.world * glm::vec4(t->localPosition, 1.f));
+  }
+
+ private:
+  struct Entry {
+    const Transform* parent = nullptr;
+    glm::mat4 world{1.f};
+  };
+  std::array<Entry, 64> cache_;
+};
+}  // namespace
+
 uint64_t SceneDigest(bool withKeptObjects) {
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* data, size_t n) { h = Checksum(static_cast<const char*>(data), n, h); };
+  WorldPositions world;
   for (const auto& o : Engine::Instance().objects()) {
     if (o->persistent() && !withKeptObjects) continue;
     mix(o->name().data(), o->name().size());
     bool active = o->activeInHierarchy();
     mix(&active, 1);
-    glm::vec3 p = o->transform()->position();
+    glm::vec3 p = world.Of(o->transform());
     glm::quat q = o->transform()->rotation();
     int32_t v[7] = {static_cast<int32_t>(std::lround(p.x * 1000)), static_cast<int32_t>(std::lround(p.y * 1000)),
                     static_cast<int32_t>(std::lround(p.z * 1000)), static_cast<int32_t>(std::lround(q.w * 1000)),
@@ -97,8 +126,9 @@ uint64_t SceneBits(std::string* lines) {
     std::memcpy(&u, &f, sizeof u);
     return u;
   };
+  WorldPositions world;
   for (const auto& o : Engine::Instance().objects()) {
-    const glm::vec3 p = o->transform()->position(), s = o->transform()->localScale;
+    const glm::vec3 p = world.Of(o->transform()), s = o->transform()->localScale;
     const glm::quat q = o->transform()->rotation();
     const uint32_t v[11] = {bits(p.x), bits(p.y), bits(p.z), bits(q.w), bits(q.x), bits(q.y),
                             bits(q.z), bits(s.x), bits(s.y), bits(s.z), o->activeInHierarchy() ? 1u : 0u};
