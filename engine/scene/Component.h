@@ -1,10 +1,12 @@
 #pragma once
 // A piece of behaviour attached to a game object. The engine calls its hooks in the frame
 // order of Engine::Tick; every call is wrapped so an exception ends only that call.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/scene/Object.h"
@@ -118,6 +120,24 @@ template <class T>
 constexpr uint8_t HooksOf() {
   return (detail::DeclaresFixedUpdate<T>::value ? kHookFixedUpdate : 0) |
          (detail::DeclaresUpdate<T>::value ? kHookUpdate : 0) | (detail::DeclaresLateUpdate<T>::value ? kHookLateUpdate : 0);
+}
+
+// dynamic_cast<T*>(c) for a component, with the answer kept per concrete class: the class
+// alone decides whether the cast succeeds and where the T part sits, so after the first time
+// a lookup (GetComponent over an object's components, mostly failing casts) is one table
+// search. Null stays null.
+template <class T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+  const std::type_info* type = &typeid(*c);
+  auto it = offsets.find(type);
+  if (it == offsets.end()) {
+    T* t = dynamic_cast<T*>(c);
+    it = offsets.emplace(type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA).first;
+  }
+  return it->second == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
 }
 
 }  // namespace engine

@@ -129,7 +129,7 @@ class Engine {
         break;  // each list is in object order
       }
     }
-    return best ? dynamic_cast<T*>(best) : nullptr;
+    return ComponentCast<T>(best);
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
@@ -141,7 +141,7 @@ class Engine {
     if (lists.size() > 1) std::sort(found.begin(), found.end(), Before);
     std::vector<T*> out;
     out.reserve(found.size());
-    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+    for (Component* c : found) out.push_back(ComponentCast<T>(c));
     return out;
   }
 

@@ -20,6 +20,17 @@ struct LateTicker : Ticker {
   using Ticker::Ticker;
 };
 
+// A second base puts the interface part of the component at another address than the
+// Component part: a lookup must hand out the interface's own address.
+struct Clickable {
+  virtual ~Clickable() = default;
+  int clicks = 0;
+};
+struct Button : Component, Clickable {
+  double padding[3] = {};
+};
+struct IconButton : Button {};
+
 struct IndexTest : WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
@@ -109,4 +120,26 @@ TEST_F(IndexTest, UpdatesRunInObjectOrderAndSkipWhatIsOffOrGone) {
   GameObject::Destroy(o[2]);
   Frames(1);  // a destroyed object updates no more, from the moment it is destroyed
   EXPECT_EQ(g_updates, (std::vector<std::string>{"a", "b"}));
+}
+
+// GetComponent and GetComponents keep what each class answered to a cast; asked again, and
+// across classes that share a base or an interface, they give what dynamic_cast gives.
+TEST_F(IndexTest, LookupsByBaseOrInterfaceGiveTheCastsAnswer) {
+  auto* go = GameObject::Create("o");
+  go->AddComponent<Ticker>();
+  auto* button = go->AddComponent<Button>();
+  auto* icon = go->AddComponent<IconButton>();
+  auto* special = go->AddComponent<SpecialManager>();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    EXPECT_EQ(go->GetComponent<Clickable>(), dynamic_cast<Clickable*>(button));
+    EXPECT_NE(static_cast<void*>(go->GetComponent<Clickable>()), static_cast<void*>(button));
+    EXPECT_EQ(go->GetComponents<Clickable>(),
+              (std::vector<Clickable*>{dynamic_cast<Clickable*>(button), dynamic_cast<Clickable*>(icon)}));
+    EXPECT_EQ(go->GetComponent<Button>(), button);
+    EXPECT_EQ(go->GetComponent<IconButton>(), icon);
+    EXPECT_EQ(go->GetComponent<Manager>(), special);
+    EXPECT_EQ(go->GetComponent<LateTicker>(), nullptr);
+    EXPECT_EQ(Engine::Instance().FindObjectOfType<Clickable>(), dynamic_cast<Clickable*>(button));
+  }
 }
