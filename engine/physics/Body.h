@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <btBulletCollisionCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/Collider.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -28,6 +30,17 @@ struct Collider::Body {
   // Places in the world's unordered lists of colliders by tag and of triggers.
   size_t memberSlot = 0;
   size_t triggerSlot = 0;
+  // A child collider's last world pose, with what it was computed from: the collider's offset
+  // and the local fields of its object and of each parent up to the root. While none of them
+  // changed (the level's rocks under the map, a weapon held still), the pose is the same.
+  struct Link {
+    const Transform* t;
+    glm::vec3 position, scale;
+    glm::quat rotation;
+  };
+  std::vector<Link> chain;
+  glm::vec3 chainOffset{0.f}, chainCenter{0.f}, chainScale{1.f};
+  glm::quat chainRotation{1.f, 0.f, 0.f, 0.f};
   // Moved since its box in the broadphase was last updated (see PhysicsWorld::FlushBounds).
   bool boundsStale = false;
 };

@@ -166,12 +166,33 @@ struct Pose {
   glm::quat rotation;
   glm::vec3 scale;
 };
+bool ChainUnchanged(const Collider::Body& b, const Transform* t, const glm::vec3& offset) {
+  if (offset != b.chainOffset) return false;
+  size_t i = 0;
+  for (; t; t = t->parent(), ++i) {
+    if (i == b.chain.size()) return false;
+    const Collider::Body::Link& l = b.chain[i];
+    if (l.t != t || l.position != t->localPosition || l.rotation != t->localRotation || l.scale != t->localScale)
+      return false;
+  }
+  return i == b.chain.size();
+}
+
 Pose PoseOf(const Collider* c) {
   const Transform* t = c->transform();
   if (!t->parent()) {
     return {t->localPosition + t->localRotation * (t->localScale * c->center), t->localRotation, t->localScale};
   }
-  return {c->worldCenter(), t->rotation(), t->lossyScale()};
+  Collider::Body& b = *c->body();
+  if (ChainUnchanged(b, t, c->center)) return {b.chainCenter, b.chainRotation, b.chainScale};
+  const Pose pose{c->worldCenter(), t->rotation(), t->lossyScale()};
+  b.chain.clear();
+  for (const Transform* p = t; p; p = p->parent()) b.chain.push_back({p, p->localPosition, p->localScale, p->localRotation});
+  b.chainOffset = c->center;
+  b.chainCenter = pose.center;
+  b.chainRotation = pose.rotation;
+  b.chainScale = pose.scale;
+  return pose;
 }
 
 size_t GroupIndex(uint32_t group) { return static_cast<size_t>(std::countr_zero(group)) & 31u; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -85,6 +87,45 @@ TEST_F(PhysicsTest, MovingTheTransformMovesTheColliderAndDisabledCollidersAreGon
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.f));
   bat->transform()->localScale = glm::vec3(4.f);
   EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.f));
+}
+
+// A collider two levels down keeps its pose while nothing above it changes, and follows any
+// change of its own offset or of the local fields of its object or a parent, and a new parent.
+TEST_F(PhysicsTest, AChildColliderFollowsEveryChangeAboveIt) {
+  auto* top = GameObject::Create("Top");
+  auto* mid = GameObject::Create("Mid", top->transform());
+  auto* leaf = Sphere("Leaf", {0, 0, 0}, 0.5f);
+  leaf->transform()->SetParent(mid->transform(), false);
+  auto* other = GameObject::Create("Other");
+  other->transform()->localPosition = {0, 0, 3};
+  auto* sphere = leaf->GetComponent<SphereCollider>();
+  // Each row changes one thing; the ray along +z from the origin then meets the sphere's
+  // near side at `distance` (0: missed).
+  struct Row {
+    const char* change;
+    std::function<void()> apply;
+    float distance;
+  };
+  const std::vector<Row> rows = {
+      {"top moved", [&] { top->transform()->localPosition = {0, 0, 4}; }, 3.5f},
+      {"nothing", [] {}, 3.5f},
+      {"mid moved", [&] { mid->transform()->localPosition = {0, 0, 2}; }, 5.5f},
+      {"top turned", [&] { top->transform()->SetLocalEulerAngles({0, 180, 0}); }, 1.5f},
+      {"mid scaled", [&] { mid->transform()->localScale = glm::vec3(0.5f); }, 1.75f},
+      {"leaf moved", [&] { leaf->transform()->localPosition = {0, 0, -2}; }, 2.75f},
+      {"offset", [&] { sphere->center = {4, 0, 0}; }, 0.f},
+      {"offset back", [&] { sphere->center = {0, 0, 0}; }, 2.75f},
+      {"top scaled", [&] { top->transform()->localScale = {1, 1, 2}; }, 1.5f},
+      {"new parent", [&] { leaf->transform()->SetParent(other->transform(), false); }, 0.5f},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.change);
+    r.apply();
+    RaycastHit hit;
+    const bool met = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.f, hit);
+    EXPECT_EQ(met, r.distance > 0.f);
+    if (met) EXPECT_NEAR(hit.distance, r.distance, 1e-3f);
+  }
 }
 
 TEST_F(PhysicsTest, TriggerFiltersAndLayerMasksWorkBothWays) {
