@@ -99,8 +99,20 @@ Transform* Animator::Bind(const std::string& path) {
 
 void Animator::Sample() {
   if (!state_ || !state_->clip) return;
-  for (auto& tr : state_->clip->tracks) {
-    Transform* t = Bind(tr.path);
+  const auto& tracks = state_->clip->tracks;
+  if (sampledClip_ != state_->clip) {
+    // Parts are found by path once per clip played, not at every sample.
+    sampledClip_ = state_->clip;
+    trackParts_.clear();
+    for (auto& tr : tracks) {
+      Bind(tr.path);
+      trackParts_.push_back(&bound_.find(tr.path)->second);
+    }
+  }
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const ClipTrack& tr = tracks[i];
+    const Bound& part = *trackParts_[i];
+    Transform* t = part.life->alive ? part.t : nullptr;
     if (!t) continue;
     if (!tr.position.empty()) t->localPosition = AnimationClip::Sample(tr.position, time_);
     if (!tr.rotation.empty()) t->localRotation = AnimationClip::Sample(tr.rotation, time_);

@@ -66,8 +66,12 @@ class Animator : public Component {
   float time_ = 0.f;
   size_t nextEvent_ = 0;  // first event of the current clip not sent yet
   int generation_ = 0;  // bumped on every state entry, so events know the state changed
-  std::unordered_map<std::string, Bound> bound_;
-  std::set<std::string> warned_;  // path -> part and its rest pose
+  std::unordered_map<std::string, Bound> bound_;  // path -> part and its rest pose
+  // The clip last sampled and the part of each of its tracks (entries of bound_, which keep
+  // their addresses).
+  ClipPtr sampledClip_;
+  std::vector<const Bound*> trackParts_;
+  std::set<std::string> warned_;  // event functions without a receiver, warned once
 };
 
 }  // namespace engine

@@ -131,6 +131,22 @@ TEST_F(AnimatorTest, AChannelTheNextClipLeavesAloneGoesBackToRestOnAPartItStillM
   EXPECT_NEAR(arm->transform()->localPosition.y, 0.5f, 1e-4f) << "idle still moves it";
 }
 
+// A part destroyed while its clip plays is left alone from then on, in that clip and when the
+// clip comes round again; the parts still there keep moving.
+TEST_F(AnimatorTest, APartDestroyedMidClipIsSkippedNotTouched) {
+  anim->SetTrigger("attack");
+  Frames(4);
+  GameObject::Destroy(hand);
+  Frames(20);  // the rest of the attack, then idle
+  EXPECT_EQ(anim->currentStateName(), "Idle");
+  const float y = arm->transform()->localPosition.y;
+  Frames(4);
+  EXPECT_GT(arm->transform()->localPosition.y, y) << "idle stopped moving the arm";
+  anim->SetTrigger("attack");
+  Frames(20);
+  EXPECT_EQ(anim->currentStateName(), "Idle");
+}
+
 TEST_F(AnimatorTest, OverrideSetSwapsClipsKeepingTriggers) {
   AnimatorOverrideController o;
   o.baseController = controller;
