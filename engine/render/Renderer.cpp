@@ -529,12 +529,27 @@ void Renderer::Render() {
     FxVertex a = v(c - ax - ay, 0, 0), b = v(c + ax - ay, 1, 0), d = v(c + ax + ay, 1, 1), e = v(c - ax + ay, 0, 1);
     out.insert(out.end(), {a, b, d, a, d, e});
   };
+  // Large round shapes (shadows, flashes) on the octagon around their disc instead of its
+  // square: a sixth fewer pixels that the shader would only throw away. Small dots keep the
+  // square, whose two triangles cost less to set up than the pixels saved.
+  auto octagon = [](std::vector<FxVertex>& out, glm::vec3 c, glm::vec3 ax, glm::vec3 ay, Color col, float shape) {
+    constexpr float kOut = 1.0823922f;  // 1 / cos(22.5 degrees): the octagon's corners
+    constexpr float kCos = 0.9238795f * kOut, kSin = 0.3826834f * kOut;
+    const float x[8] = {kCos, kSin, -kSin, -kCos, -kCos, -kSin, kSin, kCos};
+    const float y[8] = {kSin, kCos, kCos, kSin, -kSin, -kCos, -kCos, -kSin};
+    auto v = [&](int i) {
+      glm::vec3 p = c + ax * x[i] + ay * y[i];
+      return FxVertex{p.x, p.y, p.z, 0.5f + 0.5f * x[i], 0.5f + 0.5f * y[i], shape, col.r, col.g, col.b, col.a};
+    };
+    const FxVertex first = v(0);
+    for (int i = 1; i < 7; ++i) out.insert(out.end(), {first, v(i), v(i + 1)});
+  };
   for (BlobShadow* s : RenderList<BlobShadow>::All()) {
     if (!s->isActiveAndEnabled()) continue;
     Transform* t = s->transform();
     glm::vec3 p = t->position();
     float r = s->radius * std::abs(t->lossyScale().x);
-    quad(g.shadows, {p.x, s->height, p.z}, {r, 0, 0}, {0, 0, r}, {0.f, 0.f, 0.f, s->opacity}, kShadow);
+    octagon(g.shadows, {p.x, s->height, p.z}, {r, 0, 0}, {0, 0, r}, {0.f, 0.f, 0.f, s->opacity}, kShadow);
   }
   for (ParticleBurst* b : RenderList<ParticleBurst>::All()) {
     if (!b->isActiveAndEnabled() || !b->isPlaying()) continue;
@@ -553,7 +568,7 @@ void Renderer::Render() {
     float r = glm::mix(f->size.x, f->size.y, 1.f - (1.f - t) * (1.f - t)) * 0.5f;
     Color c = f->color;
     c.a *= 1.f - t;
-    quad(f->additive ? g.fxAdd : g.fxAlpha, f->transform()->position(), camRight * r, camUp * r, c, kFlashRing);
+    octagon(f->additive ? g.fxAdd : g.fxAlpha, f->transform()->position(), camRight * r, camUp * r, c, kFlashRing);
   }
   for (LineRenderer* l : RenderList<LineRenderer>::All()) {
     if (!l->isActiveAndEnabled()) continue;
