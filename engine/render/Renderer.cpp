@@ -658,10 +658,20 @@ void Renderer::Render() {
     Transform* p = t->parent() ? t->parent() : t;
     return glm::dot(p->position() - camPos, camFwd);
   };
+  // Widgets wholly outside the view are not laid out: a ball around each (a quad's half
+  // diagonal; a text's em height times its length, which bounds its line whatever the
+  // alignment), times the object's largest scale.
+  auto seen = [&](Component* c, float extent) {
+    Transform* t = c->transform();
+    const glm::vec3 s = glm::abs(t->lossyScale());
+    return !frustum.Outside(t->position(), extent * std::max({s.x, s.y, s.z}));
+  };
   for (WorldQuad* q : RenderList<WorldQuad>::All())
-    if (q->visible && q->isActiveAndEnabled() && q->color.a > 0.f) g.widgets.push_back({depthOf(q), q->order, q, false});
+    if (q->visible && q->isActiveAndEnabled() && q->color.a > 0.f && seen(q, 0.5f * glm::length(q->size)))
+      g.widgets.push_back({depthOf(q), q->order, q, false});
   for (WorldText* t : RenderList<WorldText>::All())
-    if (t->visible && t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0.f)
+    if (t->visible && t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0.f &&
+        seen(t, t->size * static_cast<float>(t->text.size() + 1) + std::abs(t->outline)))
       g.widgets.push_back({depthOf(t), t->order, t, true});
   std::sort(g.widgets.begin(), g.widgets.end(), [](const Gl::WidgetRef& a, const Gl::WidgetRef& b) {
     int ba = a.order / 10 - (a.order < 0 && a.order % 10 ? 1 : 0), bb = b.order / 10 - (b.order < 0 && b.order % 10 ? 1 : 0);
