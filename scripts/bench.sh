@@ -133,13 +133,23 @@ if [ "$build_too" = 1 ] && want build; then
   rm -rf "$dir"
   jobs="${TS_BENCH_BUILD_JOBS:-$(nproc)}"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTURNSTRIKE_BENCH=ON >/dev/null
-  t0=$(date +%s.%N)
+  cpu() { awk '{print $14 + $15 + $16 + $17}' /proc/$$/stat; }  # this shell's children, in ticks
+  c0=$(cpu); t0=$(date +%s.%N)
   CCACHE_DISABLE=1 cmake --build "$dir" -j"$jobs" >/dev/null
-  t1=$(date +%s.%N)
+  t1=$(date +%s.%N); c1=$(cpu)
+  # The sum of the jobs' times and the longest chain of jobs (scripts/build-profile.py) say
+  # what the build costs whatever the load: CPU over the cores bounds it from below, and the
+  # chain is the shortest it can be on any number of cores.
+  scripts/build-profile.py "$dir" --top 5
   touch game/monsters/MonsterBase.cpp
   CCACHE_DISABLE=1 cmake --build "$dir" -j"$jobs" >/dev/null
   t2=$(date +%s.%N)
-  printf "FIGURE %-44s %10.1f s   goal <= 90 s (-j%s)\n" "clean build" "$(echo "$t1 - $t0" | bc)" "$jobs"
+  scripts/build-profile.py "$dir" --top 3
+  tick=$(getconf CLK_TCK)
+  printf "FIGURE %-44s %10.1f s   goal <= 90 s (-j%s, load %s)\n" "clean build" "$(echo "$t1 - $t0" | bc)" "$jobs" \
+    "$(cut -d' ' -f1 /proc/loadavg)"
+  printf "FIGURE %-44s %10.1f s   (/ %s cores = %.1f s)\n" "clean build, CPU" "$(echo "($c1 - $c0) / $tick" | bc -l)" \
+    "$(nproc)" "$(echo "($c1 - $c0) / $tick / $(nproc)" | bc -l)"
   printf "FIGURE %-44s %10.1f s   goal <= 4 s\n" "incremental, one game .cpp touched" "$(echo "$t2 - $t1" | bc)"
   rm -rf "$dir"
   echo
