@@ -1,0 +1,1 @@
+// The unit that owns the precompiled headers (cmake/Precompiled.cmake); it holds no code.
