@@ -12,8 +12,48 @@ function(ts_module target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${M_LIBS})
+  set_property(GLOBAL APPEND PROPERTY TS_GAME_LIBRARIES ${target})
 endfunction()
 
+# The test programs of the game's own code (those that link game, the app library or the
+# balance model) link one shared library holding the objects of every library of the game
+# instead of the static libraries: a changed game file then relinks that library, not twenty
+# programs (LINK_DEPENDS_NO_SHARED). Everything else - the game itself, benchmarks, tools, the
+# engine's own tests - links the static libraries as before, so a program copied elsewhere
+# (a "before" build kept for a comparison) still carries its own code.
+option(TURNSTRIKE_SHARED_TESTS "Game-level test programs link the game as one shared library" ON)
+if(TURNSTRIKE_SHARED_TESTS AND TURNSTRIKE_TESTS)
+  # The shared library needs position-independent objects; all units get the same flags so
+  # that they share the precompiled headers. No semantic interposition keeps the code of the
+  # statically linked programs as it was (calls within a unit are bound and inlined).
+  add_compile_options(-fPIC -fno-semantic-interposition)
+endif()
+
+# ts_test_library(<library>...): the shared library of the listed static libraries and of
+# those declared with ts_module (the engine's), made once before the test folders are read.
+function(ts_test_library)
+  if(NOT TURNSTRIKE_SHARED_TESTS)
+    return()
+  endif()
+  get_property(members GLOBAL PROPERTY TS_GAME_LIBRARIES)
+  list(APPEND members ${ARGN})
+  set(in_tree ${members} engine)
+  add_library(turnstrike_tests SHARED)
+  target_include_directories(turnstrike_tests PUBLIC ${PROJECT_SOURCE_DIR})
+  foreach(m ${members})
+    target_sources(turnstrike_tests PRIVATE $<TARGET_OBJECTS:${m}>)
+    target_compile_definitions(turnstrike_tests INTERFACE $<TARGET_PROPERTY:${m},INTERFACE_COMPILE_DEFINITIONS>)
+    get_target_property(libs ${m} LINK_LIBRARIES)
+    foreach(l ${libs})
+      if(l AND NOT l IN_LIST in_tree)
+        target_link_libraries(turnstrike_tests PUBLIC ${l})
+      endif()
+    endforeach()
+  endforeach()
+  set_property(GLOBAL PROPERTY TS_TEST_LIBRARY_MEMBERS ${in_tree})
+endfunction()
+
+set(TURNSTRIKE_UNITY_TESTS 4 CACHE STRING "Test files compiled together per unit (1: each alone)")
 # ts_test(<name> [LIBS ...]): a GoogleTest program from the .cpp files in the calling folder.
 function(ts_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
@@ -22,7 +62,20 @@ function(ts_test name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
-  target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(libs ${T_LIBS})
+  if(TARGET turnstrike_tests AND T_LIBS MATCHES "(^|;)(game|turnstrike_app|balance_model)(;|$)")
+    get_property(members GLOBAL PROPERTY TS_TEST_LIBRARY_MEMBERS)
+    list(REMOVE_ITEM libs ${members})
+    list(APPEND libs turnstrike_tests)
+    set_target_properties(test_${name} PROPERTIES LINK_DEPENDS_NO_SHARED ON)
+  endif()
+  target_link_libraries(test_${name} PRIVATE ${libs} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Test files are compiled a few to a unit (they share most of their headers and helpers);
+  # a file whose helpers clash with a neighbour's is marked SKIP_UNITY_BUILD_INCLUSION in its
+  # folder's CMakeLists.txt.
+  if(TURNSTRIKE_UNITY_TESTS GREATER 1)
+    set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TURNSTRIKE_UNITY_TESTS})
+  endif()
   target_compile_definitions(test_${name} PRIVATE
     TS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TS_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
@@ -30,4 +83,28 @@ function(ts_test name)
   # than CMake's 5 s default.
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+endfunction()
+
+# ts_run_needs(<program> <target>...): the program needs the targets built before it runs (a
+# program it starts, generated sounds), not before it compiles. add_dependencies would hold
+# back all of the program's compiles until the targets are done (the game's link, the sound
+# generator's run), so under Ninja the targets' files become inputs of the program's link
+# instead. A custom target names its file in the TS_OUTPUT property.
+function(ts_run_needs program)
+  if(NOT TARGET ${program})
+    return()
+  endif()
+  foreach(dep ${ARGN})
+    get_target_property(type ${dep} TYPE)
+    if(type STREQUAL "UTILITY")
+      get_target_property(file ${dep} TS_OUTPUT)
+    else()
+      set(file $<TARGET_FILE:${dep}>)
+    endif()
+    if(CMAKE_GENERATOR MATCHES "Ninja" AND file)
+      set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${file})
+    else()
+      add_dependencies(${program} ${dep})
+    endif()
+  endforeach()
 endfunction()
