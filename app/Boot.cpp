@@ -1,4 +1,5 @@
 #include "app/Boot.h"
+#include "app/ValidatedData.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -135,13 +136,20 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
     if (exitCode && error.rfind("--set", 0) == 0) *exitCode = 2;
     return false;
   }
-  // Bad designer data stops the game here, with its file and field, not mid-battle.
-  auto problems = DataValidator::ValidateStaticData();
-  auto stageProblems = ValidateStageData();
-  problems.insert(problems.end(), stageProblems.begin(), stageProblems.end());
-  if (!problems.empty()) {
-    error = "the game data has problems:\n" + DataValidator::Describe(problems);
-    return false;
+  // Bad designer data stops the game here, with its file and field, not mid-battle. Data
+  // that passed before, unchanged, with this same program, is not parsed again.
+  std::vector<std::string> dataFolders = c.dataDirs;
+  if (!c.soundDir.empty()) dataFolders.push_back(c.soundDir);
+  const ValidatedData validated(c.cacheDir, dataFolders);
+  if (!validated.PassedBefore()) {
+    auto problems = DataValidator::ValidateStaticData();
+    auto stageProblems = ValidateStageData();
+    problems.insert(problems.end(), stageProblems.begin(), stageProblems.end());
+    if (!problems.empty()) {
+      error = "the game data has problems:\n" + DataValidator::Describe(problems);
+      return false;
+    }
+    validated.RememberPassed();
   }
   // Every screen has text: without the body face the game cannot be played.
   engine::render::Font::SetCacheDir(c.cacheDir);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <vector>
 #include <cstdio>
@@ -311,4 +312,62 @@ TEST(CommandLine, ASignalStopSendsTheClosingGameSessionToTheServer) {
     EXPECT_GT(last.value("sessionTime", 0.0), 0.5) << last.dump();
     EXPECT_EQ(last.value("launchCount", 0), 1) << last.dump();
   }
+}
+
+// A start remembers data that passed its check (in the cache folder), so the next start with
+// the same data skips parsing it all again; an edit the file's size and time do not show is
+// still checked, and bad data still stops the game.
+TEST(CommandLine, DataThatPassedIsRememberedAndAnyEditIsCheckedAgain) {
+  namespace fs = std::filesystem;
+  const std::string data = TempDir("datacopy"), cache = TempDir("cache");
+  fs::copy(std::string(TS_SOURCE_DIR) + "/data", data, fs::copy_options::recursive);
+  const char* oldCache = std::getenv("XDG_CACHE_HOME");
+  const std::string keep = oldCache ? oldCache : "";
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  int save = 0;
+  auto run = [&] {
+    return Turnstrike("--headless --frames 2 --data-dir " + data + " --save-dir " + TempDir("s" + std::to_string(save++)));
+  };
+  const fs::path stamp = fs::path(cache) / "turnstrike" / "validated-data";
+  const fs::path hero = fs::path(data) / "ScritpableObject/Equipments/Gloves.json";
+  std::string bytes;
+  {
+    std::ifstream in(hero, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto when = fs::last_write_time(hero);
+  auto write = [&](const std::string& text) {
+    std::ofstream(hero, std::ios::binary | std::ios::trunc) << text;
+    fs::last_write_time(hero, when);  // same size, same time: only the bytes tell
+  };
+
+  Result first = run();
+  EXPECT_EQ(first.code, 0) << first.out;
+  EXPECT_TRUE(fs::exists(stamp));
+  EXPECT_EQ(run().code, 0);
+
+  struct Case {
+    const char* what;
+    std::string from, to;
+  } cases[] = {{"a range that is not positive", "\"rangeAttack\": 1.4", "\"rangeAttack\": 0.0"},
+               {"broken JSON", "{\n  \"_note\"", "[\n  \"_note\""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string edited = bytes;
+    const auto at = edited.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, c.from.size(), c.to);
+    ASSERT_EQ(edited.size(), bytes.size());
+    write(edited);
+    Result bad = run();
+    EXPECT_EQ(bad.code, 1) << bad.out;
+    EXPECT_NE(bad.out.find("the game data has problems"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("Gloves.json"), std::string::npos) << bad.out;
+    write(bytes);
+    EXPECT_EQ(run().code, 0);
+  }
+  if (oldCache) setenv("XDG_CACHE_HOME", keep.c_str(), 1);
+  else unsetenv("XDG_CACHE_HOME");
+  fs::remove_all(data);
+  fs::remove_all(cache);
 }
