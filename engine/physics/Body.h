@@ -14,19 +14,23 @@
 namespace engine {
 
 struct Collider::Body {
-  btCollisionObject object;
+  // What every physics step reads first, together at the front (the step visits every
+  // collider; Bullet's object below is large and mostly cold).
   std::unique_ptr<btCollisionShape> shape;
   glm::vec4 shapeKey{-1.f};
-  uint64_t serial = 0;  // creation order: keeps trigger events in a repeatable order
-  bool inWorld = false;
-  bool trigger = false;
-  // Pairing filter as the broadphase holds it: the group is the bit of the object's tag.
-  std::string tag;
-  uint32_t group = 0;
-  uint32_t mask = ~0u;
   // Pose last given to Bullet, to skip unchanged colliders without rebuilding a transform.
   glm::vec3 center{0.f};
   glm::quat rotation{0.f, 0.f, 0.f, 0.f};
+  // Pairing filter as the broadphase holds it: the group is the bit of the object's tag.
+  uint32_t group = 0;
+  uint32_t mask = ~0u;
+  bool inWorld = false;
+  bool trigger = false;
+  // Moved since its box in the broadphase was last updated (see PhysicsWorld::FlushBounds).
+  bool boundsStale = false;
+  std::string tag;
+  btCollisionObject object;
+  uint64_t serial = 0;  // creation order: keeps trigger events in a repeatable order
   // Places in the world's unordered lists of colliders by tag and of triggers.
   size_t memberSlot = 0;
   size_t triggerSlot = 0;
@@ -41,8 +45,6 @@ struct Collider::Body {
   std::vector<Link> chain;
   glm::vec3 chainOffset{0.f}, chainCenter{0.f}, chainScale{1.f};
   glm::quat chainRotation{1.f, 0.f, 0.f, 0.f};
-  // Moved since its box in the broadphase was last updated (see PhysicsWorld::FlushBounds).
-  bool boundsStale = false;
 };
 
 // One bit per tag, handed out as tags are first seen; tags past the 31st share the last bit

@@ -386,7 +386,20 @@ void PhysicsWorld::Remove(Collider* c) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (Collider* c : impl_->colliders) SyncPose(*impl_, c);
+  // A walk over thousands of colliders waits on memory, not on arithmetic: each collider's
+  // object, Bullet side and transform are fetched a few colliders ahead.
+  const std::vector<Collider*>& all = impl_->colliders;
+  constexpr size_t kAhead = 4;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i + 2 * kAhead < all.size()) __builtin_prefetch(all[i + 2 * kAhead]);
+    if (i + kAhead < all.size()) {
+      const Collider* next = all[i + kAhead];
+      __builtin_prefetch(next->body());
+      __builtin_prefetch(next->gameObject());
+      __builtin_prefetch(next->transform());
+    }
+    SyncPose(*impl_, all[i]);
+  }
   FlushBounds(*impl_);
   impl_->joined.clear();
   impl_->partlySynced = false;
