@@ -159,7 +159,10 @@ glm::vec3 HeroMoveState::FixPosTarget(const glm::vec3& pivot, const glm::vec3& p
   return pivot + d / len * r;
 }
 
-bool HeroMoveState::GetTargetDash(const glm::vec3& pivot, const glm::vec3& heroPos) {
+bool HeroMoveState::GetTargetDash(const glm::vec3& posPivot, const glm::vec3& heroPos) {
+  // Reach is a circle on the ground, as for the other steps: the hero runs on the ground, so
+  // a dash aimed at a pivot above it would end short of its point and never arrive.
+  const glm::vec3 pivot(posPivot.x, heroPos.y, posPivot.z);
   float d = glm::distance(heroPos, pivot);
   float r = hero->rangeAttackWithMonter;
   if (d <= r) {
@@ -185,18 +188,25 @@ void HeroMoveState::CheckObstacle() {
   glm::vec3 origin = heroPos + glm::vec3(0.f, kObstacleRayHeight, 0.f);
   isCollsion = engine::Physics::Raycast(origin, direction, length, hit);
   if (isCollsion && (hit.tag == "Enemy" || hit.tag == "Map")) {
-    // A dash that runs into its own target's body within reach has arrived: it strikes, as
-    // it would on reaching its end point. (A stout monster's body meets the ray before the
-    // dash's end point, which would otherwise leave every dash at it one tap short.)
+    // The ray is longer than the gap a stout monster leaves at the border of reach: its body
+    // meets the ray while the hero still stands a little outside reach. Stopping there would
+    // leave a dash or an up step at its own target where it began, tap after tap. So a step
+    // toward its target goes on through that gap (its end point lies outside the body, and the
+    // character collider keeps the hero out of it); within reach a dash strikes and an up
+    // step stops. Other monsters and walls stop any step.
     BattleTarget* target = hero->monsterTarget.get();
     HeroStateController& machine = *heroStateController;
-    if (playerDirectionCurrent == PlayerDirection::DASH && isDoingMoveToTarget && target &&
-        hit.gameObject() == target->gameObject() && machine.IsAbleAttack()) {
-      isDoingMoveToTarget = false;
-      isMove = false;
-      machine.TransitionToState(machine.attackState.get());
-      machine.attackState->AttackWithMoveState();
-      return;
+    const bool towardTarget =
+        isDoingMoveToTarget && (playerDirectionCurrent == PlayerDirection::DASH || playerDirectionCurrent == PlayerDirection::UP);
+    if (towardTarget && target && hit.gameObject() == target->gameObject()) {
+      if (!machine.IsAbleAttack()) return;
+      if (playerDirectionCurrent == PlayerDirection::DASH) {
+        isDoingMoveToTarget = false;
+        isMove = false;
+        machine.TransitionToState(machine.attackState.get());
+        machine.attackState->AttackWithMoveState();
+        return;
+      }
     }
     isDoingMoveToTarget = false;
     isMove = false;

@@ -102,6 +102,8 @@ bool HeroStateController::IsAbleAttack() {
     hero->FindMonsterTarget();
     return false;
   }
-  float d = glm::distance(hero->transform()->position(), target->transform()->position());
+  // On the ground, like every step's geometry: the hero's height is always 0.
+  const glm::vec3 h = hero->transform()->position(), t = target->transform()->position();
+  float d = glm::distance(h, glm::vec3(t.x, h.y, t.z));
   return d <= hero->rangeAttackWithMonter + 0.2f;
 }
