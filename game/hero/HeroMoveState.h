@@ -2,7 +2,8 @@
 // The hero's move state: a swipe rolls the hero around its target (left / right), steps
 // toward or away from it (up / down), and a tap out of reach dashes toward it. Each step's end
 // point is fixed when it begins; the hero travels there in a straight line at the speed that
-// makes the step last its duration. A ray ahead stops it in front of monsters and walls.
+// makes the step last its duration. A ray ahead stops it in front of monsters and walls (at
+// its own target's body only once the hero is in reach).
 #include <glm/glm.hpp>
 
 #include "engine/physics/Physics.h"
