@@ -49,10 +49,14 @@ elseif(HELP2MAN AND GZIP)
             "--name=swipe, dash and strike through turns of monsters"
             --include=${TS_PACKAGING}/turnstrike.h2m --output=${man} $<TARGET_FILE:turnstrike>
     COMMAND ${GZIP} -9nf ${man}
-    DEPENDS turnstrike ${TS_PACKAGING}/turnstrike.h2m
+    # Written again when the options or the version change, not at each relink of the game
+    # (it ran last in the rebuild after any change); the target waits for the program.
+    DEPENDS ${PROJECT_SOURCE_DIR}/app/Options.cpp ${PROJECT_SOURCE_DIR}/app/Options.h
+            ${PROJECT_SOURCE_DIR}/CMakeLists.txt ${TS_PACKAGING}/turnstrike.h2m
     COMMENT "Writing the man page"
     VERBATIM)
   add_custom_target(manpage ALL DEPENDS ${man}.gz)
+  add_dependencies(manpage turnstrike)
   install(FILES ${man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 else()
   message(WARNING "help2man or gzip not found: no man page (Debian: help2man)")
