@@ -221,7 +221,7 @@ void AutoplayBot::PlayBattle() {
   }
   // No blow has landed for a while (a shooter kept out of reach by dodge after dodge): for a
   // moment the bot closes in whatever is telegraphed, as a player who has had enough would.
-  if (MonsterBase* t = sense_.target; t != lastTarget_ || !t || t->hp < lastTargetHp_) {
+  if (MonsterBase* t = sense_.target; t != lastTarget_.get() || !t || t->hp < lastTargetHp_) {
     lastTarget_ = t;
     lastTargetHp_ = t ? t->hp : 0.f;
     lastProgressAt_ = now();

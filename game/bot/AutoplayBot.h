@@ -77,7 +77,9 @@ class AutoplayBot {
   float answeredAt_ = -1e9f;
   float lastHp_ = 1e9f;
   float nextCrowdRoll_ = 0.f;  // unscaled seconds
-  MonsterBase* lastTarget_ = nullptr;  // compared only, never followed
+  // A Ref, not a raw pointer: a monster made after this one died may get its address, and
+  // must count as a new target however the heap reuses memory.
+  engine::Ref<MonsterBase> lastTarget_;
   float lastTargetHp_ = 0.f, lastProgressAt_ = 0.f;
   bool debug_ = std::getenv("TS_BOT_DEBUG") != nullptr;  // way round an obstacle when both sides look alike  // unscaled seconds: wait for the last gesture to play out
 };

@@ -83,6 +83,41 @@ TEST(CommandLine, HeadlessRunReachesTheGameSceneAndRepeatsWithTheSameSeed) {
   EXPECT_EQ(digests[0], digests[1]);
 }
 
+// Whether a freed object's memory goes to the next object made depends on the allocator and
+// on what other threads (network, mixer) allocate meanwhile, i.e. on the machine's load. A
+// seeded autoplay run must not care: nothing may tell two objects apart by address. Seed 3's
+// stage 20 once gave another world when the bot mistook a new monster, made where its dead
+// target had been, for the target it had been hurting.
+TEST(CommandLine, ASeededAutoplayRunGivesTheSameWorldHoweverTheHeapReusesMemory) {
+  const struct {
+    const char* name;
+    const char* tunables;  // glibc's allocator settings; empty: its defaults
+  } heaps[] = {
+      {"defaults", ""},
+      {"no per-thread cache", "glibc.malloc.tcache_count=0"},
+      {"no per-thread cache nor fast bins", "glibc.malloc.tcache_count=0:glibc.malloc.mxfast=0"},
+  };
+  const char* oldTunables = std::getenv("GLIBC_TUNABLES");
+  const std::string keep = oldTunables ? oldTunables : "";
+  std::regex digest("after ([0-9.]+) s of game time: world digest ([0-9a-f]{16})");
+  std::string first;
+  for (const auto& h : heaps) {
+    SCOPED_TRACE(h.name);
+    if (*h.tunables) setenv("GLIBC_TUNABLES", h.tunables, 1);
+    else unsetenv("GLIBC_TUNABLES");
+    std::string save = TempDir(std::string("heap") + std::to_string(&h - heaps));
+    Result r = Turnstrike("--headless --autoplay --stages 1-20 --seed 3 --set serverAddress= --save-dir " + save);
+    std::filesystem::remove_all(save);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, digest)) << r.out;
+    const std::string world = m[1].str() + " s, " + m[2].str();
+    if (first.empty()) first = world;
+    EXPECT_EQ(world, first);
+  }
+  if (oldTunables) setenv("GLIBC_TUNABLES", keep.c_str(), 1);
+  else unsetenv("GLIBC_TUNABLES");
+}
+
 TEST(CommandLine, DesignerCommandsNeedNoWorld) {
   Result ok = Turnstrike("--validate-data");
   EXPECT_EQ(ok.code, 0) << ok.out;
