@@ -3,6 +3,7 @@
 // battle kept by a bug report.
 #include <sys/wait.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -199,7 +200,10 @@ TEST_F(ReplayWorld, ABattleRecordedInAWindowReplaysHeadless) {
   window.PaceFrame(0);
   std::map<float, int> frameTimes;
   double battleSeconds = 0;
-  for (int i = 0; i < 60 * 120 && battleSeconds < 12.0; ++i) {
+  // Bounded by the wall clock, not by a count of frames: unpaced frames of a quick machine
+  // last under a millisecond, and a frame budget then ran out before 12 s of battle.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+  while (battleSeconds < 12.0 && std::chrono::steady_clock::now() < giveUp) {
     window.PollEvents();
     bot.Frame();
     const float dt = window.PaceFrame(0);  // what the clock says, as the windowed game runs
