@@ -81,8 +81,9 @@ std::vector<DrawCmd> UISystem::BuildDrawList() const {
   return cmds;
 }
 
-GameObject* UISystem::Raycast(glm::vec2 px) const {
-  auto items = DisplayList();
+GameObject* UISystem::Raycast(glm::vec2 px) const { return Raycast(DisplayList(), px); }
+
+GameObject* UISystem::Raycast(const std::vector<DisplayItem>& items, glm::vec2 px) {
   for (auto it = items.rbegin(); it != items.rend(); ++it)
     if (it->hittable && it->pixels.Contains(px)) return it->graphic->gameObject();
   return nullptr;

@@ -48,6 +48,8 @@ class UISystem : public EngineSystem {
   std::vector<DrawCmd> BuildDrawList() const;
   // Topmost hittable object at a window position, or null.
   GameObject* Raycast(glm::vec2 pixels) const;
+  // The same over a display list already built this frame (many hit tests, one list).
+  static GameObject* Raycast(const std::vector<DisplayItem>& items, glm::vec2 pixels);
   // True when the pointer's last press began over an interface target (kept after its
   // release until the next press; the pad ignores such presses).
   bool IsPointerOverUI(int pointerId = 0) const;

@@ -39,10 +39,11 @@ std::optional<glm::vec2> TapPoint(engine::GameObject* bt) {
   if (!bt || !bt->activeInHierarchy()) return std::nullopt;
   auto& ui = engine::ui::UISystem::Instance();
   if (auto* sel = bt->GetComponent<engine::ui::Selectable>(); sel && !sel->interactable) return std::nullopt;
-  for (const auto& item : ui.DisplayList()) {
+  const auto items = ui.DisplayList();
+  for (const auto& item : items) {
     if (!Within(item.graphic->gameObject(), bt) || item.alpha < 0.5f) continue;
     const glm::vec2 c = item.pixels.center();
-    if (Within(ui.Raycast(c), bt)) return c;
+    if (Within(engine::ui::UISystem::Raycast(items, c), bt)) return c;
   }
   return std::nullopt;
 }
@@ -191,10 +192,10 @@ bool AutoplayBot::BuyOneUpgrade() {
 glm::vec2 AutoplayBot::PadPoint() const {
   // Somewhere on the pad that no button covers.
   const float w = static_cast<float>(engine::Input::screenWidth()), h = static_cast<float>(engine::Input::screenHeight());
-  auto& ui = engine::ui::UISystem::Instance();
+  const auto items = engine::ui::UISystem::Instance().DisplayList();
   for (glm::vec2 f : {glm::vec2(0.5f, 0.45f), glm::vec2(0.5f, 0.3f), glm::vec2(0.3f, 0.5f), glm::vec2(0.7f, 0.55f)}) {
     const glm::vec2 p(w * f.x, h * f.y);
-    if (!ui.Raycast(p)) return p;
+    if (!engine::ui::UISystem::Raycast(items, p)) return p;
   }
   return {w * 0.5f, h * 0.45f};
 }
