@@ -4,6 +4,9 @@
 // Each side gets a warm-up round, then `rounds` measured rounds, ours and Node's alternating;
 // the medians are reported. A round ends when the server's answer to "log_stats" (sent after
 // the last event) arrives, so every event has been received and handled by then.
+// Beside the rates it prints the CPU time per event of each process over the measured rounds
+// (the sum over its threads, from /proc/PID/task/*/schedstat): our client, the Node client, and
+// the server during each side's rounds. On one core these sums decide the ratio.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,32 @@ namespace {
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// CPU time the process has used so far, in seconds, summed over its live threads.
+double CpuSeconds(pid_t pid) {
+  std::uint64_t ns = 0;
+  std::error_code ec;
+  for (auto& t : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream f(t.path() / "schedstat");
+    std::uint64_t run = 0;
+    if (f >> run) ns += run;
+  }
+  return static_cast<double>(ns) * 1e-9;
+}
+
+// CPU of the client and the server over one side's measured rounds.
+struct CpuUse {
+  double client = 0, server = 0;
+};
+
+template <class Fn>
+double Timed(pid_t client, pid_t server, CpuUse& use, Fn&& round) {
+  double c0 = CpuSeconds(client), s0 = CpuSeconds(server);
+  double rate = round();
+  use.client += CpuSeconds(client) - c0;
+  use.server += CpuSeconds(server) - s0;
+  return rate;
 }
 
 // Our client: connected once, then one timed round of `count` events per call.
@@ -99,6 +130,7 @@ class NodeClient {
     from_ = fdopen(out[0], "r");
     if (ReadLine() != "ready") throw std::runtime_error("the node client did not connect");
   }
+  pid_t Pid() const { return pid_; }
   ~NodeClient() {
     if (to_) fclose(to_);
     if (from_) fclose(from_);
@@ -145,19 +177,24 @@ int main(int argc, char** argv) {
     // Rounds alternate, so both clients meet the server in the same state (its compiled code,
     // its garbage); round 0 of each warms up.
     std::vector<double> ours, node;
+    CpuUse ourCpu, nodeCpu, warmUp;
     for (int r = 0; r <= rounds; ++r) {
-      double a = ourClient.Round(count);
-      double b = nodeClient.Round();
+      double a = Timed(getpid(), server.Pid(), r ? ourCpu : warmUp, [&] { return ourClient.Round(count); });
+      double b = Timed(nodeClient.Pid(), server.Pid(), r ? nodeCpu : warmUp, [&] { return nodeClient.Round(); });
       if (r == 0) continue;
       ours.push_back(a);
       node.push_back(b);
     }
+    const double perEvent = 1e6 / (static_cast<double>(count) * rounds);  // seconds -> us per event
     double a = Median(ours), b = Median(node);
     std::printf("telemetry: %d \"log\" events per round, median of %d alternating rounds after a warm-up\n", count,
                 rounds);
     std::printf("  our client:           %10.0f events/s\n", a);
     std::printf("  node socket.io-client %10.0f events/s\n", b);
     std::printf("  ratio ours/node:      %10.2f\n", a / b);
+    std::printf("  CPU per event, us:        client  server (during that client's rounds)\n");
+    std::printf("    ours                  %8.2f %7.2f\n", ourCpu.client * perEvent, ourCpu.server * perEvent);
+    std::printf("    node                  %8.2f %7.2f\n", nodeCpu.client * perEvent, nodeCpu.server * perEvent);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_telemetry: %s\n", e.what());
     return 1;

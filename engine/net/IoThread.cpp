@@ -30,7 +30,9 @@ class IoThread {
     ctx_.stop();
     if (thread_.joinable()) thread_.join();
   }
-  boost::asio::io_context ctx_;
+  // One thread runs it: handlers it posts for itself skip the queue's lock (other threads'
+  // posts still take it). A burst of events posts a few handlers per frame.
+  boost::asio::io_context ctx_{1};
   boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard_;
   std::thread thread_;
 };

@@ -24,6 +24,11 @@ namespace engine::net {
 namespace asio = boost::asio;
 using Json = nlohmann::ordered_json;
 
+namespace {
+// Room for a typical telemetry event's frame, so encoding it seldom grows the string.
+constexpr std::size_t kFrameReserve = 96;
+}  // namespace
+
 // Main-thread side: subscriptions and the state last delivered. Deliveries hold it weakly, so
 // once the client is gone nothing reaches its handlers.
 struct SocketIoClient::Front {
@@ -267,7 +272,8 @@ class SocketIoClient::Session : public std::enable_shared_from_this<Session> {
   }
 
   void Drain() {
-    std::vector<std::string> batch;
+    // The two vectors trade places and keep their capacity: no allocation per burst.
+    auto& batch = drainBatch_;
     {
       std::lock_guard lock(outboxMutex_);
       batch.swap(outbox_);
@@ -291,6 +297,7 @@ class SocketIoClient::Session : public std::enable_shared_from_this<Session> {
       }
       buffer_.push_back(std::move(frame));
     }
+    batch.clear();
     if (state_ == State::Connected && ws_->QueuedBytes() == 0) overflowWarned_ = false;
   }
 
@@ -380,6 +387,7 @@ class SocketIoClient::Session : public std::enable_shared_from_this<Session> {
   std::mutex outboxMutex_;
   std::vector<std::string> outbox_;
   bool drainPosted_ = false;
+  std::vector<std::string> drainBatch_;  // network thread only
 
   State state_ = State::Idle;
   bool userClosed_ = false;
@@ -434,15 +442,17 @@ void SocketIoClient::Off(int subscription) {
 }
 
 void SocketIoClient::Emit(const std::string& event, Args args) {
-  args.insert(args.begin(), Json(event));
-  std::string text;
+  // The frame is "42" and the argument array, encoded straight into it.
+  std::string frame;
+  frame.reserve(kFrameReserve);
+  frame += sio::kEventPrefix;
   try {
-    text = session_->GetEncoder()->Encode(args);
+    session_->GetEncoder()->EncodeEvent(event, args, frame);
   } catch (const std::exception& e) {
     spdlog::error("Socket.IO: cannot encode event {}: {}", event, e.what());
     return;
   }
-  session_->Enqueue(sio::EventFrame(text));
+  session_->Enqueue(std::move(frame));
 }
 
 }  // namespace engine::net

@@ -144,7 +144,7 @@ std::optional<nlohmann::ordered_json> ParseJsonLimited(std::string_view text, st
 std::string EventFrame(std::string_view encodedArray) {
   std::string frame;
   frame.reserve(encodedArray.size() + 2);
-  frame += "42";
+  frame += kEventPrefix;
   frame += encodedArray;
   return frame;
 }

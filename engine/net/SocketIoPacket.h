@@ -56,6 +56,7 @@ std::optional<nlohmann::ordered_json> ParseJsonLimited(std::string_view text, st
 inline constexpr std::string_view kPong = "3";
 inline constexpr std::string_view kConnect = "40";
 inline constexpr std::string_view kDisconnect = "41";
+inline constexpr std::string_view kEventPrefix = "42";  // an event frame: this, then the argument array
 // "42" + the encoded argument array (event name first).
 std::string EventFrame(std::string_view encodedArray);
 

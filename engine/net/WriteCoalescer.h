@@ -2,10 +2,11 @@
 // A stream layer under the WebSocket that gathers the frames written while a write is on the
 // wire and sends them in one write when it completes. A burst of small messages (telemetry
 // events) then costs a few system calls and TCP segments instead of one per message, and the
-// peer reads them in large chunks. Each frame write completes at once once copied, until
-// `kHoldAbove` bytes wait: then the writer waits for the wire (a stalled peer does not make
-// this buffer grow; the WebSocket's queue above it counts and bounds what waits). Teardown
-// waits until everything written has gone out. Private to engine/net.
+// peer reads them in large chunks. A synchronous write (the connection's messages) copies and
+// returns at once; an asynchronous one (the WebSocket's own control frames) completes at once
+// once copied, until `kHoldAbove` bytes wait: then it waits for the wire. What waits is
+// counted by Waiting() and bounded by the client above. Teardown waits until everything
+// written has gone out. Private to engine/net.
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
@@ -49,22 +50,47 @@ class WriteCoalescer {
     return next_.async_read_some(buffers, std::forward<Handler>(handler));
   }
 
+  // The connection writes its messages synchronously: the bytes are copied to go out with the
+  // next gathered write, and the call never blocks (what waits is bounded above, by the
+  // client's `maxQueuedBytes`, which counts Waiting()). A burst then costs no asynchronous
+  // operation per message.
+  template <class Buffers>
+  std::size_t write_some(const Buffers& buffers, boost::beast::error_code& ec) {
+    if (s_->error) {
+      ec = s_->error;
+      return 0;
+    }
+    ec = {};
+    return Accept(buffers);
+  }
+  template <class Buffers>
+  std::size_t write_some(const Buffers& buffers) {
+    boost::beast::error_code ec;
+    const std::size_t n = write_some(buffers, ec);
+    if (ec) throw boost::system::system_error(ec);
+    return n;
+  }
+  // Reads are asynchronous only; a synchronous one (a TLS write that wants the peer's answer
+  // first: renegotiation) fails instead of blocking the network thread, and the link ends.
+  template <class Buffers>
+  std::size_t read_some(const Buffers&, boost::beast::error_code& ec) {
+    ec = boost::asio::error::would_block;
+    return 0;
+  }
+  template <class Buffers>
+  std::size_t read_some(const Buffers& buffers) {
+    boost::beast::error_code ec;
+    read_some(buffers, ec);
+    throw boost::system::system_error(ec);
+  }
+
   template <class Buffers, class Handler>
   auto async_write_some(const Buffers& buffers, Handler&& handler) {
     return boost::asio::async_initiate<Handler, void(boost::beast::error_code, std::size_t)>(
         [this](auto h, const Buffers& b) {
           auto accept = [this, b](auto h2) {
             if (s_->error) return Complete(std::move(h2), s_->error, 0);
-            const std::size_t n = boost::asio::buffer_size(b);
-            auto& pending = s_->pending;
-            const std::size_t at = pending.size();
-            pending.resize(at + n);
-            boost::asio::buffer_copy(boost::asio::buffer(pending.data() + at, n), b);
-            if (!s_->flushing && !s_->scheduled) {
-              s_->seen = 0;
-              Gather();
-            }
-            Complete(std::move(h2), {}, n);
+            Complete(std::move(h2), {}, Accept(b));
           };
           if (s_->pending.size() < kHoldAbove) return accept(std::move(h));
           // Too much waits already: copy once the wire has taken what is in flight.
@@ -95,6 +121,21 @@ class WriteCoalescer {
     bool flushing = false, scheduled = false, gone = false;
     boost::beast::error_code error;
   };
+
+  // Copies the bytes behind what waits and makes sure a gathered write will take them.
+  template <class Buffers>
+  std::size_t Accept(const Buffers& b) {
+    const std::size_t n = boost::asio::buffer_size(b);
+    auto& pending = s_->pending;
+    const std::size_t at = pending.size();
+    pending.resize(at + n);
+    boost::asio::buffer_copy(boost::asio::buffer(pending.data() + at, n), b);
+    if (!s_->flushing && !s_->scheduled) {
+      s_->seen = 0;
+      Gather();
+    }
+    return n;
+  }
 
   template <class H>
   void Complete(H h, boost::beast::error_code ec, std::size_t n) {

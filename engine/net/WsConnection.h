@@ -67,16 +67,16 @@ class WsConnection final : public WebSocketConnection, public std::enable_shared
 
   void Send(std::string text) override {
     if (closing_ || closed_) return;
+    if (open_) return WriteNow(text);
     queuedBytes_ += text.size();
     queue_.push_back(std::move(text));
-    if (open_ && !writing_) DoWrite();
   }
 
   void Close() override {
     if (closing_ || closed_) return;
     closing_ = true;
     if (!open_) return Finish("closed by client");
-    if (!writing_) DoClose();
+    DoClose();
   }
 
   void SetMaxMessageSize(std::size_t bytes) override { ws_->read_message_max(bytes); }
@@ -123,8 +123,9 @@ class WsConnection final : public WebSocketConnection, public std::enable_shared
       if (self->handlers_.onOpen) self->handlers_.onOpen();
       if (self->closed_) return;
       self->DoRead();
+      for (; !self->queue_.empty() && !self->closed_; self->queue_.pop_front()) self->WriteNow(self->queue_.front());
+      self->queuedBytes_ = 0;
       if (self->closing_) self->DoClose();
-      else if (!self->queue_.empty() && !self->writing_) self->DoWrite();
     });
   }
 
@@ -149,18 +150,14 @@ class WsConnection final : public WebSocketConnection, public std::enable_shared
     });
   }
 
-  void DoWrite() {
-    writing_ = true;
-    auto self = this->shared_from_this();
-    ws_->async_write(asio::buffer(queue_.front()), [self](beast::error_code ec, std::size_t) {
-      self->writing_ = false;
-      if (ec) return self->Finish("write failed: " + ec.message());
-      self->queuedBytes_ -= self->queue_.front().size();
-      self->queue_.pop_front();
-      if (self->closed_) return;
-      if (self->closing_) return self->DoClose();
-      if (!self->queue_.empty()) self->DoWrite();
-    });
+  // One message, written synchronously: the layer below copies it and returns at once
+  // (WriteCoalescer.h), so a burst of events costs no asynchronous operation per event. The
+  // WebSocket's own control frames (pong, close) stay asynchronous; the copy happens when they
+  // start, so messages and control frames never interleave inside a frame.
+  void WriteNow(const std::string& text) {
+    beast::error_code ec;
+    ws_->write(asio::buffer(text), ec);
+    if (ec) Finish("write failed: " + ec.message());
   }
 
   void DoClose() {
@@ -196,10 +193,10 @@ class WsConnection final : public WebSocketConnection, public std::enable_shared
   std::shared_ptr<asio::ssl::context> tls_;
   std::unique_ptr<Stream> ws_;
   beast::flat_buffer buffer_;
-  std::deque<std::string> queue_;
+  std::deque<std::string> queue_;  // sent before the link is open
   std::size_t queuedBytes_ = 0;
   std::string host_, hostHeader_, target_;
-  bool open_ = false, writing_ = false, closing_ = false, closeSent_ = false, closed_ = false;
+  bool open_ = false, closing_ = false, closeSent_ = false, closed_ = false;
 };
 
 std::shared_ptr<WebSocketConnection> MakePlain(asio::io_context& io, WebSocketOptions options, WebSocketHandlers handlers);

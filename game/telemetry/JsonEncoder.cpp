@@ -12,6 +12,11 @@ std::string JsonEncoder::Encode(const std::vector<nlohmann::ordered_json>& value
   return array.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+void JsonEncoder::EncodeEvent(const std::string& event, const std::vector<nlohmann::ordered_json>& args,
+                              std::string& out) {
+  engine::net::AppendJsonArray(event, args, out);
+}
+
 std::vector<nlohmann::ordered_json> JsonEncoder::Decode(std::string_view json) {
   std::string error;
   auto parsed = engine::net::sio::ParseJsonLimited(json, &error);

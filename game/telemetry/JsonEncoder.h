@@ -5,10 +5,13 @@
 
 namespace Vantor {
 
-class JsonEncoder : public engine::net::ArgsEncoder {
+class JsonEncoder final : public engine::net::ArgsEncoder {
  public:
   std::string Encode(const std::vector<nlohmann::ordered_json>& values) override;
   std::vector<nlohmann::ordered_json> Decode(std::string_view json) override;
+  // The same text as Encode, written in place (every event goes through here).
+  void EncodeEvent(const std::string& event, const std::vector<nlohmann::ordered_json>& args,
+                   std::string& out) override;
 };
 
 }  // namespace Vantor

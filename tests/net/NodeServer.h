@@ -30,6 +30,7 @@ class NodeServer {
   ~NodeServer() { Stop(); }
 
   int Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
   std::string Url() const { return "ws://127.0.0.1:" + std::to_string(port_) + "/socket.io/"; }
 
   void Command(const nlohmann::ordered_json& cmd) {

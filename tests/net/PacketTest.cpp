@@ -90,6 +90,33 @@ TEST(Packet, DefaultEncoderRoundTripsInOrder) {
   EXPECT_NO_THROW(enc.Encode({std::string("bad \xff byte")}));
 }
 
+TEST(Packet, EventsEncodedInPlaceMatchTheEncodedArray) {
+  // Every emit takes the in-place path; its text must be what Encode gives for the same list.
+  using Json = nlohmann::ordered_json;
+  Json nested;
+  nested["z"] = Json::array({1, 2.5, nullptr, true});
+  nested["a"] = Json::object({{"deep", "v"}});
+  struct Case {
+    std::string event;
+    std::vector<Json> args;
+  };
+  const Case cases[] = {
+      {"log_stats", {}},
+      {"log", {Json::object({{"a", "1"}, {"event", "bench"}})}},
+      {"with \"quotes\" \\ and \n", {nested, "two", 3}},
+      {"bad \xff byte", {std::string("also \xfe here"), "\xc3\xa9t\xc3\xa9"}},
+  };
+  DefaultArgsEncoder enc;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.event);
+    std::vector<Json> all{c.event};
+    all.insert(all.end(), c.args.begin(), c.args.end());
+    std::string frame = "42";
+    enc.EncodeEvent(c.event, c.args, frame);
+    EXPECT_EQ(frame, EventFrame(enc.Encode(all)));
+  }
+}
+
 TEST(Packet, ServerChosenTimingsAreClampedIntoASaneRange) {
   struct Case {
     const char* interval;

@@ -233,3 +233,44 @@ TEST(RawPeer, AStalledLinkDropsEventsInsteadOfGrowingWithoutBound) {
   EXPECT_GT(events, 0);
   EXPECT_LT(events, sent) << "what did not fit was dropped, not queued";
 }
+
+TEST(RawPeer, ControlFramesAnsweredDuringABurstLeaveEveryEventWholeAndInOrder) {
+  // Events are written synchronously while the WebSocket answers pings on its own: a pong
+  // that landed inside an event's bytes would break the peer's framing.
+  const int sent = 4000;
+  std::atomic<int> pings{0}, pongs{0}, inOrder{0};
+  std::atomic<bool> done{false};
+  RawPeer peer({[&](RawPeer& p, RawWs& ws) {
+    ws.control_callback([&](testing_net::rp_ws::frame_type kind, boost::beast::string_view) {
+      if (kind == testing_net::rp_ws::frame_type::pong) ++pongs;
+    });
+    if (!p.Handshake(ws, "S1")) return;
+    for (int want = 0; want < sent;) {
+      auto f = p.Read(ws);
+      if (!f) return;
+      if (f->rfind("42[\"e\"", 0) != 0) continue;
+      if (*f != "42[\"e\"," + std::to_string(want) + "]") return;  // out of order or torn
+      inOrder = ++want;
+      if (want % 50 == 0) {
+        boost::system::error_code ec;
+        ws.ping({}, ec);
+        if (!ec) ++pings;
+      }
+    }
+    done = true;
+    p.ReadUntil(ws, "never");
+  }});
+  SocketIoClient client(peer.Url(), FastRetry());
+  bool up = false;
+  client.On(SocketIoEvent::Connect, [&](const std::string&) { up = true; });
+  client.Open();
+  ASSERT_TRUE(WaitUntil([&] { return up; }));
+  for (int i = 0; i < sent; ++i) {
+    client.Emit("e", {i});
+    if (i % 200 == 0) PumpFor(std::chrono::milliseconds(2));  // bursts, with pings between them
+  }
+  ASSERT_TRUE(WaitUntil([&] { return done.load(); })) << "events in order: " << inOrder;
+  client.Emit("x");  // the pongs of the last pings have left by the time this arrives
+  ASSERT_TRUE(WaitUntil([&] { return pongs.load() == pings.load(); }));
+  EXPECT_EQ(pings, sent / 50);
+}
