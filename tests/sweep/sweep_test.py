@@ -159,6 +159,46 @@ class TargetTest(unittest.TestCase):
                 self.assertEqual(ok, met, fig)
                 self.assertIn(words, fig)
 
+    def test_the_last_boss_of_a_sweep_is_held_against_the_stage_before_it(self):
+        # Stages 1-20 for five seeds: the boss on 20 has no stage 21 to be compared with; the
+        # boss on 10 (lost by two seeds) meets the target in every case.
+        def sweep_of(lost19, lost20):
+            rows = [["W"] * 9 + (["LW"] if s < 2 else ["W"]) + ["W"] * 10 for s in range(5)]
+            for s in range(5):
+                if s < lost19:
+                    rows[s][18] = "LW"
+                if s < lost20:
+                    rows[s][19] = "LW"
+            return [campaign(s, r) for s, r in enumerate(rows)]
+
+        cases = [
+            ((1, 2), True, "20: 60 % (neighbour 80 %)"),
+            ((1, 1), False, "20: 80 % (neighbour 80 %)"),  # a tie is not harder
+            ((0, 0), False, "20: 100 % (neighbour 100 %)"),
+        ]
+        for lost, met, words in cases:
+            with self.subTest(lost=lost):
+                ok, fig = target(sweep_of(*lost), "each boss stage")
+                self.assertEqual(ok, met, fig)
+                self.assertIn(words, fig)
+                self.assertIn("10: 60 % (neighbours 100 / 100 %)", fig)
+
+    def test_retries_against_first_tries_and_what_twenty_seeds_show(self):
+        # Four seeds, stages 1-10. Stage 5: seed 0 loses twice then wins (two retries, one
+        # lost), seed 1 loses once; stage 6 is won by all; the boss is lost once, its retry won.
+        rows = [["W"] * 4 + ["LLW", "W", "W", "W", "W", "LW"], ["W"] * 4 + ["LW"] + ["W"] * 5,
+                ["W"] * 10, ["W"] * 10]
+        figs = sweep.retry_figures(sweep.Sweep([campaign(s, r) for s, r in enumerate(rows)]))
+        self.assertEqual(figs[0], "regular stages from 5: first tries lost 10.0 % (2 of 20), "
+                                  "retries lost 33.3 % (1 of 3)")
+        self.assertEqual(figs[1], "boss stages: first tries lost 25.0 % (1 of 4), retries lost 0.0 % (0 of 1)")
+        # Stages 6-9 at 100 % show 100 % in every sweep; stage 5 at 50 % almost never (0.5^20).
+        self.assertIn("shows on average 4.0 regular stages above 98 %", figs[2])
+        # Below 60 % in a sweep of 20: stage 5 (50 %) in 75 % of sweeps, the boss (75 %) in 4 %.
+        below = (1 - sweep.binomial_at_least(12, 20, 0.5)) + (1 - sweep.binomial_at_least(12, 20, 0.75))
+        self.assertIn(f"and {below:.1f} stages below 60 %", figs[2])
+        self.assertAlmostEqual(below, 0.75 + 0.04, delta=0.01)
+
     def test_battle_time_bands(self):
         # Stages 1-12: bands 5-10 and 11-12; stage 1-4 times are not looked at.
         def with_times(times):

@@ -16,6 +16,7 @@ the stat model of build/bin/balance-report is drawn as a second line where it ha
 import argparse
 import concurrent.futures
 import json
+import math
 import os
 import re
 import shutil
@@ -181,6 +182,7 @@ class Sweep:
         self.by_stage = {n: [] for n in self.stages}  # battles, in order
         self.first = {n: [] for n in self.stages}     # first-try results
         self.tries = {n: [] for n in self.stages}     # tries to win, per campaign that won it
+        self.retries = {n: [] for n in self.stages}   # results of the battles after a first try
         for c in campaigns:
             seen = {}
             for s in c["stages"]:
@@ -189,6 +191,7 @@ class Sweep:
                 seen.setdefault(n, []).append(s)
             for n, battles in seen.items():
                 self.first[n].append(battles[0]["result"] == "win")
+                self.retries[n] += [b["result"] == "win" for b in battles[1:]]
                 if any(b["result"] == "win" for b in battles):
                     self.tries[n].append(1 + [b["result"] for b in battles].index("win"))
 
@@ -249,12 +252,17 @@ def targets(sw):
                 "; ".join(bands)))
     boss_lines, boss_ok = [], True
     for n in sw.stages:
-        if n % 10 or n - 1 not in sw.first or n + 1 not in sw.first:
+        # The last stage of a sweep (60) has only the stage before it to be compared with.
+        if n % 10 or n - 1 not in sw.first or (n + 1 not in sw.first and n != max(sw.stages)):
             continue
-        r, before, after = sw.first_rate(n), sw.first_rate(n - 1), sw.first_rate(n + 1)
-        ok = r < before and r < after and r >= 0.6
+        r, before = sw.first_rate(n), sw.first_rate(n - 1)
+        after = sw.first_rate(n + 1) if n + 1 in sw.first else None
+        ok = r < before and (after is None or r < after) and r >= 0.6
         boss_ok &= ok
-        boss_lines.append(f"{n}: {r * 100:.0f} % (neighbours {before * 100:.0f} / {after * 100:.0f} %)")
+        if after is None:
+            boss_lines.append(f"{n}: {r * 100:.0f} % (neighbour {before * 100:.0f} %)")
+        else:
+            boss_lines.append(f"{n}: {r * 100:.0f} % (neighbours {before * 100:.0f} / {after * 100:.0f} %)")
     out.append(("each boss stage harder than its neighbours yet won first try by >= 60 %", boss_ok,
                 "; ".join(boss_lines) or "no boss stage with both neighbours"))
     full = [c for c in sw.campaigns if sw.highest(c) >= min(60, last)]
@@ -265,6 +273,37 @@ def targets(sw):
                     f"processor time median {statistics.median(cpu):.1f} s, slowest {max(cpu):.1f} s; wall time "
                     f"median {statistics.median(walls):.1f} s, slowest {max(walls):.1f} s on a shared machine "
                     f"({len(full)} campaigns that got there)"))
+    return out
+
+
+def binomial_at_least(k, n, p):
+    return sum(math.comb(n, i) * p ** i * (1 - p) ** (n - i) for i in range(k, n + 1))
+
+
+def retry_figures(sw, seeds=20):
+    """First tries against retries, and what a sweep of `seeds` seeds would show at these
+    first-try rates: a stage whose true rate is p shows 100 % with probability p^seeds, so the
+    98 % cap and the 60 % floor are read off pooled rates of many seeds, not off 20."""
+    out = []
+    for label, stages in (("regular stages from 5", [n for n in sw.stages if n >= 5 and n % 10]),
+                          ("boss stages", [n for n in sw.stages if n % 10 == 0])):
+        first = [w for n in stages for w in sw.first[n]]
+        retry = [w for n in stages for w in sw.retries[n]]
+        if not first:
+            continue
+        lost_first, lost_retry = first.count(False), retry.count(False)
+        line = f"{label}: first tries lost {lost_first / len(first) * 100:.1f} % ({lost_first} of {len(first)})"
+        line += (f", retries lost {lost_retry / len(retry) * 100:.1f} % ({lost_retry} of {len(retry)})" if retry
+                 else ", no retries")
+        out.append(line)
+    capped = [n for n in sw.stages if n >= 5]
+    floor = -(-seeds * 60 // 100)  # 12 wins of 20 are 60 %
+    cap = seeds * 98 // 100        # 19 wins of 20 are 95 %, 20 are 100 %
+    above = sum(sw.first_rate(n) ** seeds for n in capped if n % 10)
+    below = sum(1 - binomial_at_least(floor, seeds, sw.first_rate(n)) for n in capped)
+    out.append(f"at these first-try rates ({len(sw.campaigns)} seeds) a sweep of {seeds} seeds shows on average "
+               f"{above:.1f} regular stages above 98 % (more than {cap} wins of {seeds}) and {below:.1f} stages "
+               f"below 60 %")
     return out
 
 
@@ -393,16 +432,22 @@ def cmd_report(a):
              "## Targets", "", "| target | met | figures |", "|---|---|---|"]
     for name, ok, fig in tg:
         lines.append(f"| {name} | {'yes' if ok else '**no**'} | {fig} |")
+    rf = retry_figures(sw)
+    lines += ["", "## Retries", "",
+              "A seed must clear every stage in three tries, so a retry must be far likelier to be won than a "
+              "first try; and with 20 seeds a stage lost by 5 % of first tries shows 100 % in a third of "
+              "sweeps. Read the rates off a sweep of many seeds (`--seeds 1-120`).", ""] + [f"- {x}" for x in rf]
     lines += ["", "## Plots", ""] + [f"![{f}]({f})" for f in files]
     lines += ["", "## Per stage", "",
-              "| stage | battles | first-try wins | median won s | deaths/battle | bars lost/battle | gold/battle | mean level | model level | model kill s |",
-              "|---|---|---|---|---|---|---|---|---|---|"]
+              "| stage | battles | first-try wins | retries won | median won s | deaths/battle | bars lost/battle | gold/battle | mean level | model level | model kill s |",
+              "|---|---|---|---|---|---|---|---|---|---|---|"]
     for n in sw.stages:
         b = sw.by_stage[n]
         wt = sw.won_times(n)
         m = model.get(n, {})
         lines.append(
             f"| {n}{' (boss)' if n % 10 == 0 else ''} | {len(b)} | {sw.first_rate(n) * 100:.0f} % | "
+            f"{sw.retries[n].count(True)} of {len(sw.retries[n])} | "
             f"{statistics.median(wt) if wt else float('nan'):.0f} | {statistics.mean(x['deaths'] for x in b):.2f} | "
             f"{statistics.mean(x.get('barsLost', float('nan')) for x in b):.2f} | "
             f"{statistics.mean(x['goldAfter'] - x['goldBefore'] for x in b):.0f} | "
@@ -420,6 +465,8 @@ def cmd_report(a):
     print("targets:")
     for name, ok, fig in tg:
         print(f"  [{'met' if ok else 'MISSED'}] {name}: {fig}")
+    for x in rf:
+        print(f"  {x}")
     print(f"report: {os.path.join(a.out, 'report.md')} with {len(files)} plots")
     return 0
 
