@@ -144,7 +144,8 @@ struct Renderer::Gl {
   GLint mViewProj, mLightDir, mLightColor, mAmbSky, mAmbGround, mEye;
   GLint sTop, sHorizon, sBottom, sHorizonAt;
   GLint fViewProj;
-  GLint uMatrix, uTex, uSolidMatrix;
+  GLint uMatrix, uTex, uSolidMatrix, uVScale;
+  float vScale = 0.f;  // uVScale as last set (0: not yet)
 
   // Per-frame lists, cleared and refilled (capacity kept).
   std::vector<std::vector<Instance>> opaque;
@@ -169,7 +170,32 @@ struct Renderer::Gl {
 
   GpuMesh& Mesh(int index);
   void BindTexture(const Texture& t);
+  // BindTexture for the interface program: also sets its v scale for the texture's GL rows.
+  void BindUiTexture(const Texture& t) {
+    BindTexture(t);
+    const float scale = static_cast<float>(t.height()) / static_cast<float>(t.glRows);
+    if (scale == vScale) return;
+    glUseProgram(uiProg);
+    glUniform1f(uVScale, scale);
+    vScale = scale;
+  }
 };
+
+namespace {
+
+// GL rows for a texture: all of them, unless it stores fewer rows than its (power-of-two)
+// height: then the stored rows and at least one zero row after them, rounded up to a power of
+// two. The glyph atlas reaches a few hundred of its 2048 rows; the driver need not hold the
+// rest. Scaling v by a power of two is exact, so every sample reads the texel it read before.
+int GlRowsFor(const Texture& t) {
+  const int h = t.height(), stored = t.storedRows();
+  if (stored >= h || (h & (h - 1)) != 0) return h;
+  int rows = 64;
+  while (rows <= stored && rows < h) rows *= 2;
+  return std::min(rows, h);
+}
+
+}  // namespace
 
 GpuMesh& Renderer::Gl::Mesh(int index) {
   GpuMesh& g = meshes[static_cast<size_t>(index)];
@@ -220,31 +246,35 @@ void Renderer::Gl::BindTexture(const Texture& t) {
         glTexParameteri(GL_TEXTURE_2D, c, GL_RED);
     }
     tex.glVersion = 0;
+    tex.glRows = 0;
   } else {
     glBindTexture(GL_TEXTURE_2D, tex.glName);
   }
-  if (tex.glVersion != tex.version()) {
+  const int glRows = std::max(tex.glRows, GlRowsFor(tex));  // grows with the stored rows, never shrinks
+  if (tex.glVersion != tex.version() || glRows != tex.glRows) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLenum fmt = tex.channels() == 1 ? GL_RED : GL_RGBA;
     GLenum internal = tex.channels() == 1 ? GL_R8 : GL_RGBA8;
-    const int rows = tex.storedRows();
-    if (tex.glVersion == 0 && rows == tex.height()) {
-      glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), tex.width(), tex.height(), 0, fmt, GL_UNSIGNED_BYTE,
+    const int rows = std::min(tex.storedRows(), glRows);
+    if (glRows != tex.glRows && rows == glRows) {
+      glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), tex.width(), glRows, 0, fmt, GL_UNSIGNED_BYTE,
                    tex.pixels().data());
     } else {
-      if (tex.glVersion == 0) {
-        // Rows the texture does not store are zero: cleared a band at a time.
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), tex.width(), tex.height(), 0, fmt,
-                     GL_UNSIGNED_BYTE, nullptr);
+      if (glRows != tex.glRows) {
+        // New storage (first use, or the stored rows outgrew it): the rows the texture does
+        // not store are zero, cleared a band at a time.
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), tex.width(), glRows, 0, fmt, GL_UNSIGNED_BYTE,
+                     nullptr);
         const int band = 64;
         std::vector<uint8_t> zeros(static_cast<size_t>(tex.width()) * band * tex.channels(), 0);
-        for (int y = rows; y < tex.height(); y += band)
-          glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, tex.width(), std::min(band, tex.height() - y), fmt, GL_UNSIGNED_BYTE,
+        for (int y = rows; y < glRows; y += band)
+          glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, tex.width(), std::min(band, glRows - y), fmt, GL_UNSIGNED_BYTE,
                           zeros.data());
       }
       if (rows > 0)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex.width(), rows, fmt, GL_UNSIGNED_BYTE, tex.pixels().data());
     }
+    tex.glRows = glRows;
     tex.glVersion = tex.version();
   }
 }
@@ -274,6 +304,7 @@ Renderer::Renderer(bool gl) {
   g->uMatrix = glGetUniformLocation(g->uiProg, "uMatrix");
   g->uTex = glGetUniformLocation(g->uiProg, "uTex");
   g->uSolidMatrix = glGetUniformLocation(g->uiSolidProg, "uMatrix");
+  g->uVScale = glGetUniformLocation(g->uiProg, "uVScale");
   glGenVertexArrays(1, &g->emptyVao);
   glGenBuffers(1, &g->instanceVbo);
 
@@ -726,7 +757,7 @@ void Renderer::Render() {
     glUniformMatrix4fv(g.uMatrix, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(g.uTex, 0);
     glActiveTexture(GL_TEXTURE0);
-    g.BindTexture(Font::Atlas());
+    g.BindUiTexture(Font::Atlas());
     Upload(g.uiVbo3, g.world, g.uiCap3);
     glBindVertexArray(g.uiVao3);
     stats_.drawCalls += DrawUiRuns(g.world, 0, g.world.size(), g.uiProg, g.uiSolidProg);
@@ -776,7 +807,7 @@ void Renderer::RenderOverlay() {
       const auto& b = batches[static_cast<size_t>(bi)];
       const Texture* tex = b.texture ? b.texture : &Font::Atlas();
       if (tex != bound) {
-        g.BindTexture(*tex);
+        g.BindUiTexture(*tex);
         bound = tex;
       }
       if (b.clipped) {

@@ -131,12 +131,13 @@ layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aShape;  // half width, half height, radius or text threshold, mode
 uniform mat4 uMatrix;
+uniform float uVScale;  // the texture's height over its GL rows (a power of two, see Texture::glRows)
 out vec2 vUv;
 out vec2 vLocal;
 out vec4 vColor;
 flat out vec4 vShape;
 void main() {
-  vUv = aUv;
+  vUv = vec2(aUv.x, aUv.y * uVScale);
   vLocal = aLocal;
   vColor = aColor;
   vShape = aShape;

@@ -47,6 +47,9 @@ class Texture {
   uint32_t glName = 0;
   uint32_t glVersion = 0;
   uint32_t glContext = 0;
+  // Rows of the GL texture: height(), or for a texture that stores fewer rows (the glyph
+  // atlas) a power of two above the stored rows; interface drawing scales v to match.
+  int glRows = 0;
   static inline uint32_t currentContext = 0;  // 0 while no GL renderer exists
   // GL names of destroyed textures, deleted by the backend on its next frame (a texture may
   // die where no context is current).

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Effects.h"
+#include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OcclusionFade.h"
@@ -321,6 +322,53 @@ TEST_F(RenderTest, TexturesAndTextSurviveANewContext) {
   window_->Destroy();
   ASSERT_TRUE(window_->Create(o));
   draw();
+}
+
+TEST_F(RenderTest, GlyphsPlacedLaterShowAndEarlierTextKeepsItsPixelsAsTheAtlasGrows) {
+  // The atlas's GL texture holds only a power of two of rows above its stored ones and grows
+  // with them; text must look the same before and after it grew, and new glyphs must show.
+  Font::UnloadAll();
+  Font::SetCacheDir("");
+  const Texture& atlas = Font::Atlas();
+  const Rect box{40, 600, 460, 160};
+  auto draw = [&](const std::string& text) {
+    Engine::Instance().Tick(1.f / 60.f);
+    Draw2D::Text(text, box, {.face = FontFace::Bold, .size = 70, .color = {1, 1, 1, 1}});
+    window_->Present();
+    ASSERT_TRUE(window_->renderer()->ReadPixels(pixels_));
+  };
+  auto region = [&] {
+    std::vector<int> v;
+    for (int y = 600; y < 760; ++y)
+      for (int x = 40; x < 500; ++x) v.push_back(At(x, y).r);
+    return v;
+  };
+  draw("Stage 12");
+  const auto before = region();
+  const int rowsBefore = atlas.glRows;
+  ASSERT_GT(rowsBefore, atlas.storedRows()) << "a zero row after the stored ones";
+  EXPECT_LT(rowsBefore, atlas.height()) << "the driver holds the rows in use, not the whole atlas";
+  // Place glyphs until the stored rows outgrow the GL texture.
+  for (uint32_t c = 0xC0; c < 0x2000 && atlas.storedRows() < rowsBefore; ++c)
+    Font::Get(FontFace::Display).GetGlyph(c);
+  ASSERT_GE(atlas.storedRows(), rowsBefore);
+  draw("Stage 12");
+  EXPECT_GT(atlas.glRows, atlas.storedRows());
+  EXPECT_TRUE(region() == before) << "the same text, the same pixels";
+  // A glyph from the newest rows draws (uploaded, and sampled where it lies).
+  std::string late;
+  for (uint32_t c = 0x2000; c-- > 0xC0;) {
+    const Glyph& g = Font::Get(FontFace::Bold).GetGlyph(c);
+    if (g.visible && std::lround(g.v1 * atlas.height()) > rowsBefore && c < 0x800) {
+      late = c < 0x80 ? std::string(1, char(c)) : std::string{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+      break;
+    }
+  }
+  ASSERT_FALSE(late.empty()) << "no glyph beyond the first rows";
+  draw(late + late + late);
+  int lit = 0;
+  for (int v : region()) lit += v > 200;
+  EXPECT_GT(lit, 200) << "pixels of the late glyphs";
 }
 
 long ResidentMegabytes() {
