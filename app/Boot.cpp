@@ -79,11 +79,13 @@ NetworkPump g_networkPump;
 // Work the first picture does not need waits until it is shown: the splash then stays up for
 // its designed time anyway. Opening the sound device can take a tenth of a second (a machine
 // without a sound card pays SDL's probe of it before the silent fallback); the first sound
-// plays on the home screen.
+// plays on the home screen. It waits until the window's renderer has warmed (one step in each
+// of its first nine frames): two such steps in one frame would make a frame longer than the
+// game clock's longest step, and the splash would stay up longer than designed.
 struct SplashWarmup : engine::EngineSystem {
   int frames = 0;
   void BeginFrame() override {
-    if (++frames == 2) engine::AudioDevice::Open();
+    if (++frames == 12) engine::AudioDevice::Open();
   }
 };
 SplashWarmup g_splashWarmup;

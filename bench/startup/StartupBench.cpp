@@ -1,8 +1,12 @@
 // bench_startup [runs=3]: start-up of the game in a window (run it under xvfb-run), from the
 // process start to the first frame shown with the home screen ready for input, less the
-// splash screen's designed wait. Frames are paced as the game paces them. Prints each phase
-// and the median over the runs beside the goal; every run is a fresh process (re-executes
-// itself), since fonts, data and the GL context are made once per process.
+// splash screen's designed wait (which the game counts from the splash's first picture
+// shown). Frames are paced as the game paces them. Prints each phase and the median over the
+// runs beside the goal; every run is a fresh process (re-executes itself), since fonts, data
+// and the GL context are made once per process. Each run then taps the home screen's
+// settings button as the window system delivers a click, and counts the frames until the
+// settings screen answers: home must take a tap at once. `bench_startup --one --trace`
+// prints every frame's time to stderr.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +25,14 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
+#include <SDL2/SDL.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/EventSystem.h"
 #include "game/services/SplashScene.h"
 #include "game/ui/HomeManager.h"
+#include "game/ui/UIKey.h"
 
 namespace {
 
@@ -50,7 +60,40 @@ double SinceProcessStart() {
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-int OneRun() {
+// Where a tap reaches the button (its centre, nothing over it), in window pixels from the top
+// left; none when it is not shown.
+bool TapPoint(engine::GameObject* bt, int windowHeight, int& x, int& y) {
+  if (!bt || !bt->activeInHierarchy()) return false;
+  auto& ui = engine::ui::UISystem::Instance();
+  auto within = [bt](engine::GameObject* g) { return g && (g == bt || g->transform()->IsChildOf(bt->transform())); };
+  for (const auto& item : ui.DisplayList()) {
+    if (!within(item.graphic->gameObject())) continue;
+    const glm::vec2 c = item.pixels.center();
+    if (!within(ui.Raycast(c))) continue;
+    x = static_cast<int>(c.x);
+    y = windowHeight - static_cast<int>(c.y);
+    return true;
+  }
+  return false;
+}
+
+void PushClick(uint32_t type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
+bool SettingsShown() {
+  auto* g = engine::GameObject::Find(UIKey::SETTING);
+  return g && g->activeInHierarchy();
+}
+
+int OneRun(bool trace) {
   const double beforeMain = SinceProcessStart() * 1e3;
   auto t0 = Clock::now();
   BootConfig cfg;
@@ -78,9 +121,13 @@ int OneRun() {
   auto tWindow = Clock::now();
   auto& eng = engine::Engine::Instance();
   float splashWait = 0.f;
-  Clock::time_point tFirst{}, tHome{};
+  Clock::time_point tFirst{}, tHome{}, tAnswered{};
   double firstTick = 0, firstPresent = 0, homeFrame = 0;
+  int homeAt = -1, tapX = 0, tapY = 0, answeredFrames = -1;
   for (int frame = 0; frame < 60 * 30; ++frame) {
+    // The frame after home is shown takes the press, the next the release.
+    if (homeAt >= 0 && frame == homeAt + 1) PushClick(SDL_MOUSEBUTTONDOWN, tapX, tapY);
+    if (homeAt >= 0 && frame == homeAt + 2) PushClick(SDL_MOUSEBUTTONUP, tapX, tapY);
     window.PollEvents();
     const float dt = window.PaceFrame(engine::Application::targetFrameRate);
     const auto q0 = Clock::now();
@@ -88,15 +135,33 @@ int OneRun() {
     const auto q1 = Clock::now();
     window.Present();
     const auto q2 = Clock::now();
+    if (trace)
+      std::fprintf(stderr, "frame %d: dt %.1f ms, tick %.1f, present %.1f, at %.1f ms, scene %s\n", frame, dt * 1e3,
+                   Ms(q0, q1), Ms(q1, q2), Ms(t0, q2), eng.activeSceneName().c_str());
     if (frame == 0) {
       tFirst = q2;
       firstTick = Ms(q0, q1);
       firstPresent = Ms(q1, q2);
     }
     if (auto* s = eng.FindObjectOfType<Vantor::SplashScene>()) splashWait = s->timeLoading;
-    if (HomeManager::Instance && eng.activeSceneName() == "Game") {
+    if (homeAt < 0 && HomeManager::Instance && eng.activeSceneName() == "Game") {
       tHome = q2;
       homeFrame = Ms(q0, q2);
+      homeAt = frame;
+      auto* bt = HomeManager::Instance->btSetting;
+      if (!bt || !TapPoint(bt->gameObject(), window.height(), tapX, tapY)) {
+        std::fprintf(stderr, "bench_startup: the home screen shows no settings button to tap\n");
+        return 1;
+      }
+      if (SettingsShown()) {
+        std::fprintf(stderr, "bench_startup: the settings screen is up before the tap\n");
+        return 1;
+      }
+    } else if (homeAt >= 0 && SettingsShown()) {
+      tAnswered = q2;
+      answeredFrames = frame - homeAt;
+      break;
+    } else if (homeAt >= 0 && frame > homeAt + 60) {
       break;
     }
   }
@@ -104,10 +169,14 @@ int OneRun() {
     std::fprintf(stderr, "bench_startup: the home screen never came\n");
     return 1;
   }
+  if (answeredFrames < 0) {
+    std::fprintf(stderr, "bench_startup: a tap on the home screen's settings button went unanswered for 60 frames\n");
+    return 1;
+  }
   const double total = beforeMain + Ms(t0, tHome);
-  std::printf("RUN %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f\n", beforeMain, Ms(t0, tBoot), Ms(tBoot, tWindow),
-              Ms(tWindow, tFirst), Ms(tFirst, tHome), total - splashWait * 1e3, firstTick, firstPresent, homeFrame,
-              splashWait);
+  std::printf("RUN %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %d %.1f\n", beforeMain, Ms(t0, tBoot),
+              Ms(tBoot, tWindow), Ms(tWindow, tFirst), Ms(tFirst, tHome), total - splashWait * 1e3, firstTick,
+              firstPresent, homeFrame, splashWait, answeredFrames, Ms(tHome, tAnswered));
   std::fflush(stdout);
   Shutdown();
   window.Destroy();
@@ -123,10 +192,10 @@ bool RunChild(const char* self, std::vector<double>& phases) {
   char line[512];
   bool got = false;
   while (std::fgets(line, sizeof line, p)) {
-    double v[10];
-    if (std::sscanf(line, "RUN %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
-                    &v[7], &v[8], &v[9]) == 10) {
-      phases.assign(v, v + 10);
+    double v[12];
+    if (std::sscanf(line, "RUN %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                    &v[6], &v[7], &v[8], &v[9], &v[10], &v[11]) == 12) {
+      phases.assign(v, v + 12);
       got = true;
     }
   }
@@ -136,7 +205,7 @@ bool RunChild(const char* self, std::vector<double>& phases) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--one") return OneRun();
+  if (argc > 1 && std::string(argv[1]) == "--one") return OneRun(argc > 2 && std::string(argv[2]) == "--trace");
   int runs = 3;
   for (int i = 1; i < argc; ++i)
     if (argv[i][0] != '-') runs = std::max(1, std::atoi(argv[i]));
@@ -146,9 +215,9 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("ts_bench_startup_cache_" + std::to_string(getpid()));
   std::filesystem::remove_all(cache);
   setenv("TS_BENCH_CACHE_DIR", cache.c_str(), 1);
-  std::vector<double> figures, lessWindow, windows;
-  std::printf("%-6s %8s %8s %9s %10s %9s %11s %10s %10s %11s\n", "run", "exec_ms", "boot_ms", "window_ms", "1st_frame",
-              "(tick", "present)", "to_home", "home_frame", "startup_ms");
+  std::vector<double> figures, lessWindow, windows, firstShown, shown, answered;
+  std::printf("%-6s %8s %8s %9s %10s %9s %11s %10s %10s %11s %9s\n", "run", "exec_ms", "boot_ms", "window_ms", "1st_frame",
+              "(tick", "present)", "to_home", "home_frame", "startup_ms", "tap_ms");
   double cold = 0;
   for (int r = 0; r <= runs; ++r) {
     std::vector<double> v;
@@ -156,14 +225,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_startup: run %d failed\n", r);
       return 1;
     }
-    std::printf("%-6s %8.1f %8.1f %9.1f %10.1f %9.1f %11.1f %10.1f %10.1f %11.1f\n",
-                r == 0 ? "first" : std::to_string(r).c_str(), v[0], v[1], v[2], v[3], v[6], v[7], v[4], v[8], v[5]);
+    std::printf("%-6s %8.1f %8.1f %9.1f %10.1f %9.1f %11.1f %10.1f %10.1f %11.1f %5.1f (%.0f)\n",
+                r == 0 ? "first" : std::to_string(r).c_str(), v[0], v[1], v[2], v[3], v[6], v[7], v[4], v[8], v[5], v[11],
+                v[10]);
     if (r == 0) {
       cold = v[5];
     } else {
       figures.push_back(v[5]);
       lessWindow.push_back(v[5] - v[2]);
       windows.push_back(v[2]);
+      firstShown.push_back(v[0] + v[1] + v[2] + v[3]);
+      shown.push_back(v[4] - v[9] * 1e3);
+      answered.push_back(v[11]);
     }
   }
   std::filesystem::remove_all(cache);
@@ -174,13 +247,20 @@ int main(int argc, char** argv) {
   std::printf("\n(1st_frame: the splash scene built and run (tick), then drawn and shown (present: on a\n"
               " software driver mostly its shaders compiling); to_home: from the first frame shown to\n"
               " the home screen shown, the designed wait included; home_frame: the frame that built and\n"
-              " showed home)\n");
+              " showed home; tap_ms: from home shown to the settings screen shown after a click on\n"
+              " its button in the next frames, with the frames it took)\n");
   std::printf("\nFIGURE %-44s %10.3f %-3s %s\n", "start-up to home, less the splash wait", median(figures), "ms",
               "goal <= 150 ms (median)");
   std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  of which the window and GL context", median(windows), "ms",
               "(the driver's; a phone's differs)");
   std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  the rest (start-up less splash less window)", median(lessWindow),
               "ms", "(median)");
+  std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  first picture (the splash) shown", median(firstShown), "ms",
+              "(exec + boot + window + first frame)");
+  std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  splash shown beyond its designed wait", median(shown), "ms",
+              "(to_home less the wait: home frame and scene switch)");
+  std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  home shown to a tap answered", median(answered), "ms",
+              "(press and release in the two frames after it)");
   std::printf("FIGURE %-44s %10.3f %-3s %s\n", "first start (glyphs baked, fontconfig asked)", cold, "ms",
               "no goal (once per machine)");
   return 0;

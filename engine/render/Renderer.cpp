@@ -179,6 +179,18 @@ struct Renderer::Gl {
     glUniform1f(uVScale, scale);
     vScale = scale;
   }
+
+  // A window's renderer makes these after its first frame (see Renderer.h).
+  bool worldPrograms = false;
+  bool targetStale = true;  // the frame target does not match the size and samples asked for
+  void BuildWorldPrograms();
+  void MakeTarget(int samplesWanted);
+  void EnsureTarget(int& samplesWanted);
+  // Warming: one pass's state per frame, drawn once into the frame target before its clear.
+  static constexpr int kWarmSteps = 9;
+  int warmStep = kWarmSteps;
+  std::unique_ptr<Texture> warmImage[2];  // an image like the interface's, filtered and not
+  void Warm(int step);
 };
 
 namespace {
@@ -196,6 +208,148 @@ int GlRowsFor(const Texture& t) {
 }
 
 }  // namespace
+
+void Renderer::Gl::BuildWorldPrograms() {
+  if (worldPrograms) return;
+  meshProg = BuildProgram("mesh", shaders::kMeshVS, shaders::kMeshFS);
+  skyProg = BuildProgram("sky", shaders::kSkyVS, shaders::kSkyFS);
+  fxProg = BuildProgram("fx", shaders::kFxVS, shaders::kFxFS);
+  uiSolidProg = BuildProgram("ui-solid", shaders::kUiVS, shaders::kUiSolidFS);
+  mViewProj = glGetUniformLocation(meshProg, "uViewProj");
+  mLightDir = glGetUniformLocation(meshProg, "uLightDir");
+  mLightColor = glGetUniformLocation(meshProg, "uLightColor");
+  mAmbSky = glGetUniformLocation(meshProg, "uAmbientSky");
+  mAmbGround = glGetUniformLocation(meshProg, "uAmbientGround");
+  mEye = glGetUniformLocation(meshProg, "uEye");
+  sTop = glGetUniformLocation(skyProg, "uTop");
+  sHorizon = glGetUniformLocation(skyProg, "uHorizon");
+  sBottom = glGetUniformLocation(skyProg, "uBottom");
+  sHorizonAt = glGetUniformLocation(skyProg, "uHorizonAt");
+  fViewProj = glGetUniformLocation(fxProg, "uViewProj");
+  uSolidMatrix = glGetUniformLocation(uiSolidProg, "uMatrix");
+  worldPrograms = true;
+}
+
+void Renderer::Gl::EnsureTarget(int& samplesWanted) {
+  if (!targetStale) return;
+  try {
+    MakeTarget(samplesWanted);
+  } catch (const std::exception& e) {
+    log::Warnf("multisampling off: {}", e.what());
+    samplesWanted = 0;
+    MakeTarget(0);
+  }
+}
+
+// Step 0 is the first frame and step 1 makes the programs and the target (Render does both);
+// step 2 clears and resolves the target, step 3 copies it into the window (whose picture is
+// drawn over it); each later step sets a pass's state as the frame does and draws once into
+// the target: shapes with every corner at the origin, or, for the sky, a picture the next
+// clear wipes.
+void Renderer::Gl::Warm(int step) {
+  if (step < 2) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  switch (step) {
+    case 2:
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      resolved = false;
+      ReadTarget();
+      break;
+    case 3:
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadTarget());
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      break;
+    case 4:  // opaque meshes, then transparent ones
+    case 5: {
+      const bool transparent = step == 5;
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+      if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      } else {
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+      }
+      scratch.assign(1, Instance{});
+      Upload(instanceVbo, scratch, instanceCap);
+      glUseProgram(meshProg);
+      GpuMesh& mesh = Mesh(static_cast<int>(PrimitiveType::Box));
+      glBindVertexArray(mesh.vao);
+      SetInstanceAttribs(instanceVbo, 0);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
+      glFrontFace(GL_CCW);
+      break;
+    }
+    case 6:  // sky, where nothing drew
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_BLEND);
+      if (epoxy_is_desktop_gl()) glDepthRange(1.0, 1.0);
+      else glDepthRangef(1.f, 1.f);
+      glUseProgram(skyProg);
+      glBindVertexArray(emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      if (epoxy_is_desktop_gl()) glDepthRange(0.0, 1.0);
+      else glDepthRangef(0.f, 1.f);
+      break;
+    case 7:  // shadows and effects, blended and added
+      glEnable(GL_DEPTH_TEST);
+      glDepthMask(GL_FALSE);
+      glEnable(GL_BLEND);
+      fxAll.assign(3, FxVertex{});
+      Upload(fxVbo, fxAll, fxCap);
+      glUseProgram(fxProg);
+      glBindVertexArray(fxVao);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case 8: {  // world widgets and interface images, on the resolved frame
+      BindOverlayTarget();
+      glDisable(GL_DEPTH_TEST);
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glActiveTexture(GL_TEXTURE0);
+      BindTexture(Font::Atlas());
+      world.assign(3, WorldVertex{});
+      Upload(uiVbo3, world, uiCap3);
+      glBindVertexArray(uiVao3);
+      for (GLuint prog : {uiProg, uiSolidProg}) {
+        glUseProgram(prog);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+      }
+      capture.assign(3, Draw2D::Vertex{});
+      Upload(uiVbo2, capture, uiCap2);
+      glBindVertexArray(uiVao2);
+      glUseProgram(uiProg);
+      for (int smooth = 0; smooth < 2; ++smooth) {
+        if (!warmImage[smooth]) {
+          warmImage[smooth] = std::make_unique<Texture>(1, 1, 4, std::vector<uint8_t>(4, 0));
+          warmImage[smooth]->smooth = smooth == 1;
+        }
+        BindTexture(*warmImage[smooth]);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+      }
+      break;
+    }
+    default: break;
+  }
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  resolved = false;
+}
 
 GpuMesh& Renderer::Gl::Mesh(int index) {
   GpuMesh& g = meshes[static_cast<size_t>(index)];
@@ -279,32 +433,18 @@ void Renderer::Gl::BindTexture(const Texture& t) {
   }
 }
 
-Renderer::Renderer(bool gl) {
+Renderer::Renderer(bool gl, bool forWindow) {
   if (!gl) return;
   ++liveGl_;
   static uint32_t contexts = 0;
   Texture::currentContext = ++contexts;
   auto g = std::make_unique<Gl>();
-  g->meshProg = BuildProgram("mesh", shaders::kMeshVS, shaders::kMeshFS);
-  g->skyProg = BuildProgram("sky", shaders::kSkyVS, shaders::kSkyFS);
-  g->fxProg = BuildProgram("fx", shaders::kFxVS, shaders::kFxFS);
+  // The first picture needs the interface's textured program only.
   g->uiProg = BuildProgram("ui", shaders::kUiVS, shaders::kUiFS);
-  g->uiSolidProg = BuildProgram("ui-solid", shaders::kUiVS, shaders::kUiSolidFS);
-  g->mViewProj = glGetUniformLocation(g->meshProg, "uViewProj");
-  g->mLightDir = glGetUniformLocation(g->meshProg, "uLightDir");
-  g->mLightColor = glGetUniformLocation(g->meshProg, "uLightColor");
-  g->mAmbSky = glGetUniformLocation(g->meshProg, "uAmbientSky");
-  g->mAmbGround = glGetUniformLocation(g->meshProg, "uAmbientGround");
-  g->mEye = glGetUniformLocation(g->meshProg, "uEye");
-  g->sTop = glGetUniformLocation(g->skyProg, "uTop");
-  g->sHorizon = glGetUniformLocation(g->skyProg, "uHorizon");
-  g->sBottom = glGetUniformLocation(g->skyProg, "uBottom");
-  g->sHorizonAt = glGetUniformLocation(g->skyProg, "uHorizonAt");
-  g->fViewProj = glGetUniformLocation(g->fxProg, "uViewProj");
   g->uMatrix = glGetUniformLocation(g->uiProg, "uMatrix");
   g->uTex = glGetUniformLocation(g->uiProg, "uTex");
-  g->uSolidMatrix = glGetUniformLocation(g->uiSolidProg, "uMatrix");
   g->uVScale = glGetUniformLocation(g->uiProg, "uVScale");
+  if (!forWindow) g->BuildWorldPrograms();
   glGenVertexArrays(1, &g->emptyVao);
   glGenBuffers(1, &g->instanceVbo);
 
@@ -341,7 +481,9 @@ Renderer::Renderer(bool gl) {
   glBindVertexArray(0);
   // Each mesh twice: as modelled, then mirrored (a negative scale turns its faces inside out).
   g->opaque.resize(g->meshes.size() * 2);
+  if (forWindow) g->warmStep = 0;
   gl_ = std::move(g);
+  forWindow_ = forWindow;
   Resize(width_, height_);
   GLenum err = glGetError();
   if (err != GL_NO_ERROR) log::Warnf("GL error 0x{:x} while setting up the renderer", err);
@@ -368,6 +510,7 @@ Renderer::~Renderer() {
   glDeleteFramebuffers(1, &g.resolveFbo);
   glDeleteRenderbuffers(1, &g.resolveRb);
   // Textures outlive the renderer as CPU images; their GL names die with the context.
+  for (auto& t : g.warmImage) t.reset();
   Texture::PendingDeletes().clear();
   Texture::currentContext = 0;
 }
@@ -376,7 +519,17 @@ void Renderer::Resize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   if (!gl_) return;
-  Gl& g = *gl_;
+  gl_->w = width_, gl_->h = height_;
+  gl_->targetStale = true;
+  // A window's renderer makes it when a frame needs it (the first frames may not).
+  if (!forWindow_) gl_->MakeTarget(samples_);
+}
+
+int Renderer::coldSteps() const { return gl_ ? Gl::kWarmSteps - gl_->warmStep : 0; }
+
+void Renderer::Gl::MakeTarget(int samplesWanted) {
+  Gl& g = *this;
+  const int width_ = w, height_ = h;
   if (!g.fbo) {
     glGenFramebuffers(1, &g.fbo);
     glGenRenderbuffers(1, &g.colorRb);
@@ -384,10 +537,9 @@ void Renderer::Resize(int width, int height) {
     glGenFramebuffers(1, &g.resolveFbo);
     glGenRenderbuffers(1, &g.resolveRb);
   }
-  g.w = width_, g.h = height_;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  g.samples = std::min(samples_, static_cast<int>(maxSamples));
+  g.samples = std::min(samplesWanted, static_cast<int>(maxSamples));
   if (g.samples < 2) g.samples = 0;
   glBindRenderbuffer(GL_RENDERBUFFER, g.colorRb);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, g.samples, GL_RGBA8, width_, height_);
@@ -407,6 +559,7 @@ void Renderer::Resize(int width, int height) {
       throw std::runtime_error("resolve target incomplete");
   }
   g.resolved = false;
+  g.targetStale = false;
 }
 
 void Renderer::SetSamples(int samples) {
@@ -422,14 +575,30 @@ void Renderer::Render() {
     glDeleteTextures(static_cast<GLsizei>(Texture::PendingDeletes().size()), Texture::PendingDeletes().data());
     Texture::PendingDeletes().clear();
   }
+  Camera* cam = Camera::main();
+  Color bg = cam ? cam->backgroundColor : Color{0.08f, 0.09f, 0.12f, 1.f};
+  toWindow_ = forWindow_ && !cam && g.warmStep < Gl::kWarmSteps;
+  // The programs and the target are made at the first frame after the first one, or at the
+  // first that draws the world (then what is still cold compiles as it is used).
+  if (g.warmStep > 0 || !toWindow_) {
+    g.BuildWorldPrograms();
+    g.EnsureTarget(samples_);
+  }
+  if (g.warmStep < Gl::kWarmSteps) g.Warm(g.warmStep++);
+  if (toWindow_) {
+    // Nothing of the world while warming: the interface draws straight into the window.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(bg.r, bg.g, bg.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
   g.resolved = false;
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-
-  Camera* cam = Camera::main();
-  Color bg = cam ? cam->backgroundColor : Color{0.08f, 0.09f, 0.12f, 1.f};
   glClearColor(bg.r, bg.g, bg.b, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!cam) return;
@@ -776,8 +945,12 @@ void Renderer::RenderOverlay() {
   const auto& batches = Draw2D::batches();
   const auto& layers = Draw2D::layers();
   stats_.vertices2D = static_cast<int>(verts.size());
-  // The frame is finished here: the window shows (and pictures read) the resolved target.
-  g.BindOverlayTarget();
+  // The frame is finished here: the window shows (and pictures read) the resolved target, or
+  // the first frame draws into the window itself, with the textured program for every shape
+  // (plain ones read the atlas's white patch: the same colours as the plain program).
+  if (toWindow_) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  else g.BindOverlayTarget();
+  const GLuint solid = toWindow_ ? g.uiProg : g.uiSolidProg;
   if (!batches.empty()) {
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
@@ -785,8 +958,10 @@ void Renderer::RenderOverlay() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glm::mat4 px = glm::ortho(0.f, float(width_), 0.f, float(height_), -1.f, 1.f);
-    glUseProgram(g.uiSolidProg);
-    glUniformMatrix4fv(g.uSolidMatrix, 1, GL_FALSE, glm::value_ptr(px));
+    if (solid != g.uiProg) {
+      glUseProgram(g.uiSolidProg);
+      glUniformMatrix4fv(g.uSolidMatrix, 1, GL_FALSE, glm::value_ptr(px));
+    }
     glUseProgram(g.uiProg);
     glUniformMatrix4fv(g.uMatrix, 1, GL_FALSE, glm::value_ptr(px));
     glUniform1i(g.uTex, 0);
@@ -819,7 +994,7 @@ void Renderer::RenderOverlay() {
         glDisable(GL_SCISSOR_TEST);
         scissor = false;
       }
-      stats_.drawCalls += DrawUiRuns(verts, b.first, b.count, g.uiProg, g.uiSolidProg);
+      stats_.drawCalls += DrawUiRuns(verts, b.first, b.count, g.uiProg, solid);
     }
     if (scissor) glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
@@ -828,7 +1003,7 @@ void Renderer::RenderOverlay() {
 }
 
 void Renderer::BlitToWindow(int ww, int wh) {
-  if (!gl_) return;
+  if (!gl_ || toWindow_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->ReadTarget());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -837,6 +1012,10 @@ void Renderer::BlitToWindow(int ww, int wh) {
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba) {
   if (!gl_) return false;
+  if (toWindow_ || gl_->targetStale) {
+    log::Errorf("no picture: the first frame of a window is drawn into the window only");
+    return false;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, gl_->ReadTarget());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   size_t row = static_cast<size_t>(width_) * 4;

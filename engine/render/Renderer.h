@@ -10,6 +10,14 @@
 //   -> 2D layers in sorting order.
 // Multisampled, the frame is resolved before the world-space widgets: they and the 2D layers
 // smooth their own edges, so they draw on the single-sample frame.
+//
+// In a window the first picture is the one a player waits for: frames with nothing of the
+// world (no camera: the splash) go straight into the window's framebuffer with the
+// interface's textured program alone, the first before the frame target exists, and with no
+// copy. Meanwhile each frame after the first warms one thing: the other programs and the
+// target, the copy to the window, then each pass of the world drawn once in its own state, so
+// that a software driver has compiled its shader variants before a frame needs them (a
+// frame that draws the world ends the warming: what is left compiles as it is used).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,8 +37,9 @@ struct FrameStats {
 
 class Renderer : public EngineSystem {
  public:
-  // With gl, a GL 3.3 core or OpenGL ES 3.0 context must be current.
-  explicit Renderer(bool gl);
+  // With gl, a GL 3.3 core or OpenGL ES 3.0 context must be current. forWindow: the frames
+  // are shown in a window (see above: the first frame, and the warming after it).
+  explicit Renderer(bool gl, bool forWindow = false);
   ~Renderer() override;
 
   bool hasGL() const { return gl_ != nullptr; }
@@ -48,8 +57,12 @@ class Renderer : public EngineSystem {
   void Render() override;
   // The interface layers over the frame, then they are cleared.
   void RenderOverlay();
-  // Copy the frame target to the window's framebuffer (0).
+  // Copy the frame target to the window's framebuffer (0); nothing after a frame drawn there.
   void BlitToWindow(int windowWidth, int windowHeight);
+  // The last frame went straight into the window (it has no copy to read).
+  bool drewToWindow() const { return toWindow_; }
+  // Programs and pass states not yet drawn with once (0 when warm, or not in a window).
+  int coldSteps() const;
   // The finished frame, RGBA, top row first (as image files store it). False without GL.
   bool ReadPixels(std::vector<uint8_t>& rgba);
 
@@ -61,6 +74,8 @@ class Renderer : public EngineSystem {
   static inline int liveGl_ = 0;
   int width_ = 540, height_ = 960;
   int samples_ = 0;
+  bool forWindow_ = false;
+  bool toWindow_ = false;
   FrameStats stats_;
 };
 

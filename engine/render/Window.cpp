@@ -44,6 +44,7 @@ bool Window::DisplayAvailable() {
 bool Window::Create(const WindowOptions& o) {
   Destroy();
   options_ = o;
+  shown_ = false;
   drawableW_ = windowW_ = windowedW_ = o.width;
   drawableH_ = windowH_ = windowedH_ = o.height;
   if (o.headless && !o.gl) {
@@ -104,7 +105,7 @@ bool Window::Create(const WindowOptions& o) {
   log::Infof("video: {} driver, {} on {}", SDL_GetCurrentVideoDriver(), contextName_,
              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   try {
-    renderer_ = std::make_unique<Renderer>(true);
+    renderer_ = std::make_unique<Renderer>(true, !o.headless);
   } catch (const std::exception& e) {
     log::Errorf("renderer: {}", e.what());
     Destroy();
@@ -328,6 +329,10 @@ void Window::Present() {
   if (window_ && !options_.headless && drawableW_ > 0) {
     renderer_->BlitToWindow(drawableW_, drawableH_);
     SDL_GL_SwapWindow(window_);
+    // The game's clock starts when its first picture is shown: the time that picture took
+    // (the driver's first compile) is not part of the splash's wait as a player sees it.
+    if (!shown_) lastFrame_ = SDL_GetPerformanceCounter();
+    shown_ = true;
   } else if (renderer_->hasGL()) {
     // Nothing swaps offscreen: without a flush the driver keeps queuing frames (and every
     // buffer they use) instead of drawing them.

@@ -64,7 +64,8 @@ class Window {
   bool Screenshot(const std::string& path);
 
   // Keeps a windowed run at the target rate when the swap does not wait for the screen
-  // (no vsync, Xvfb) and returns the real seconds since the last call (at most 0.1).
+  // (no vsync, Xvfb) and returns the real seconds since the last call (at most 0.1); the
+  // first call after the first picture was shown counts from when it was shown.
   float PaceFrame(int targetFps);
 
   void SetFullscreen(bool on);
@@ -109,6 +110,7 @@ class Window {
   int windowedW_ = 0, windowedH_ = 0;
   std::vector<uint8_t> pixels_;
   uint64_t lastFrame_ = 0;
+  bool shown_ = false;  // a frame has been shown in the window
 };
 
 }  // namespace engine::render
