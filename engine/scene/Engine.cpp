@@ -44,6 +44,7 @@ void Engine::Destroy(Object* obj, float delay) {
   if (!obj || !obj->IsAlive()) return;
   if (delay <= 0.f) {
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
+      if (!go->destroyPending_) go->pendingPass_ = pass_;
       go->destroyPending_ = true;
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
       c->destroyPending_ = true;
@@ -138,14 +139,19 @@ void Engine::RunStarts() {
 
 // The components whose type has the hook; the copy keeps the pass to the components that
 // existed at its start, as EachComponent does.
+// An object destroyed during the pass still has its components' hooks called in it (it was
+// live when the pass began); one destroyed before is skipped. The pass number stamped on
+// the object at its destroy tells the two apart, so the list is copied as it is and each
+// component and object is read once, in the loop that calls it.
 template <class F>
 void Engine::EachHooked(int hook, const char* what, F&& call) {
-  snapshot_.clear();
-  for (Component* c : hooked_[hook])
-    if (!c->owner_->destroyPending_) snapshot_.push_back(c);
+  ++pass_;
+  snapshot_.assign(hooked_[hook].begin(), hooked_[hook].end());
   for (size_t i = 0; i < snapshot_.size(); ++i) {
     Component* c = snapshot_[i];
-    if (!c->started_ || c->destroyPending_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+    const GameObject* o = c->owner_;
+    if (!c->started_ || c->destroyPending_ || !c->enabled_ || !o->activeInHierarchy_) continue;
+    if (o->destroyPending_ && o->pendingPass_ != pass_) continue;
     SafeCall(c, what, [&] { call(c); });
   }
 }

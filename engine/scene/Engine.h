@@ -214,6 +214,7 @@ class Engine {
   std::unordered_map<std::type_index, uint32_t> typeListIndex_;
   mutable std::unordered_map<std::type_index, TypeQuery> queries_;
   std::vector<Component*> hooked_[3];  // FixedUpdate, Update, LateUpdate
+  uint32_t pass_ = 0;                  // the latest pass of EachHooked
   uint64_t nextSerial_ = 1;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> startBatch_;

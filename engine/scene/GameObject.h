@@ -100,14 +100,17 @@ class GameObject : public Object {
     for (Transform* c : transform_.children()) c->gameObject()->CollectInChildren(out, includeInactive);
   }
 
-  std::string name_;
-  Transform transform_{this};
-  std::vector<std::unique_ptr<Component>> components_;
+  // What every frame reads (flags, transform, components) first, the names last: a
+  // crowd's objects do not fit the cache, and each line read costs.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool persistent_ = false;
-  uint64_t serial_ = 0;  // order of creation: the order of the engine's object list
   bool destroyPending_ = false;
+  uint32_t pendingPass_ = 0;  // the engine's hook pass in which the destroy was asked
+  Transform transform_{this};
+  std::vector<std::unique_ptr<Component>> components_;
+  uint64_t serial_ = 0;  // order of creation: the order of the engine's object list
+  std::string name_;
 };
 
 template <class T>

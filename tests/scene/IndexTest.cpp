@@ -143,3 +143,53 @@ TEST_F(IndexTest, LookupsByBaseOrInterfaceGiveTheCastsAnswer) {
     EXPECT_EQ(Engine::Instance().FindObjectOfType<Clickable>(), dynamic_cast<Clickable*>(button));
   }
 }
+
+namespace {
+// Records its object's hooks; destroys its target in the hooks it is told to.
+struct HookLog : Component {
+  std::string id;
+  Ref<GameObject> target;
+  std::string destroyIn;  // letters F, U, L: the hooks in which it destroys the target
+  explicit HookLog(std::string i) : id(std::move(i)) {}
+  void Hook(char h) {
+    g_updates.push_back(id + h);
+    if (target && destroyIn.find(h) != std::string::npos) GameObject::Destroy(target.get());
+  }
+  void FixedUpdate() override { Hook('F'); }
+  void Update() override { Hook('U'); }
+  void LateUpdate() override { Hook('L'); }
+};
+}  // namespace
+
+// An object destroyed during a pass of hooks was live when the pass began: its components
+// still get that pass, and no later one; asking again later does not give it one back.
+TEST_F(IndexTest, AnObjectDestroyedInAPassFinishesThatPassOnly) {
+  struct Case {
+    const char* name;
+    int destroyer;  // the object (0, 1 or 2 in object order) that destroys object 1
+    const char* destroyIn;
+    std::vector<std::string> hooks;
+  };
+  const Case cases[] = {
+      {"in Update, from before it", 0, "U", {"a0F", "a1F", "a2F", "a0U", "a1U", "a2U", "a0L", "a2L"}},
+      {"in Update, from after it", 2, "U", {"a0F", "a1F", "a2F", "a0U", "a1U", "a2U", "a0L", "a2L"}},
+      {"in FixedUpdate", 0, "F", {"a0F", "a1F", "a2F", "a0U", "a2U", "a0L", "a2L"}},
+      {"in FixedUpdate and again in Update", 0, "FU", {"a0F", "a1F", "a2F", "a0U", "a2U", "a0L", "a2L"}},
+      {"by itself in LateUpdate", 1, "L", {"a0F", "a1F", "a2F", "a0U", "a1U", "a2U", "a0L", "a1L", "a2L"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Instance().Reset();
+    g_updates.clear();
+    auto o = Objects(3);
+    std::vector<HookLog*> logs;
+    for (int i = 0; i < 3; ++i) logs.push_back(o[i]->AddComponent<HookLog>("a" + std::to_string(i)));
+    logs[c.destroyer]->target = o[1];
+    logs[c.destroyer]->destroyIn = c.destroyIn;
+    Frames(1, 0.02f);  // one fixed step
+    EXPECT_EQ(g_updates, c.hooks);
+    g_updates.clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(g_updates, (std::vector<std::string>{"a0F", "a2F", "a0U", "a2U", "a0L", "a2L"}));
+  }
+}
