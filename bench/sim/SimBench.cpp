@@ -34,6 +34,7 @@
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
+constexpr int kMeasuredFrames = 600;
 const int kSpecies[] = {1, 2, 3, 4, 5, 6, 7, 8};
 
 // A world of n monsters of every regular species spread round an immune hero, all hunting,
@@ -131,7 +132,10 @@ void BM_SimulationStep(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(eng.objects().size());
   eng.Reset();
 }
-BENCHMARK(BM_SimulationStep)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames: every run and every crowd size measures the same stretch of the
+// fight (game seconds 2 to 12), where a count chosen by time would measure a big crowd's
+// first frames only (still walking in) and a small one's whole fight.
+BENCHMARK(BM_SimulationStep)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 int StagesToPlay() { return std::getenv("TS_BENCH_STAGES") ? std::atoi(std::getenv("TS_BENCH_STAGES")) : 5; }
 
@@ -175,7 +179,7 @@ BENCHMARK(BM_WholeStages)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return bench::RunWithSummary(argc, argv, [](const bench::SummaryReporter& r) {
-    auto step = [&](int n) { return "BM_SimulationStep/" + std::to_string(n); };
+    auto step = [&](int n) { return "BM_SimulationStep/" + std::to_string(n) + "/iterations:" + std::to_string(kMeasuredFrames); };
     if (r.Has(step(100))) bench::Figure("step, 100 monsters", r.Ms(step(100)), "ms", "goal <= 0.1 ms");
     if (r.Has(step(1000))) bench::Figure("step, 1000 monsters", r.Ms(step(1000)), "ms", "goal <= 1 ms");
     if (r.Has(step(3000)) && r.Has(step(1000)))
