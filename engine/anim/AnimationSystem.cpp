@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
@@ -29,11 +30,14 @@ void AnimationSystem::Remove(Animator* a) {
 }
 
 void AnimationSystem::AfterUpdate(float dt) {
-  // Handlers of animation events may enable, disable or destroy animators.
-  snapshot_ = animators_;
-  for (auto& r : snapshot_) {
-    Animator* a = r.get();
-    if (!a || !a->isActiveAndEnabled()) continue;
+  // Handlers of animation events may enable, disable or destroy animators. Destroys take
+  // effect at the frame's end, so plain pointers to the animators live now stay valid for
+  // the pass (copying the handles would write to every animator's lifetime block).
+  snapshot_.clear();
+  for (auto& r : animators_)
+    if (Animator* a = r.get()) snapshot_.push_back(a);
+  for (Animator* a : snapshot_) {
+    if (!a->enabled() || !a->gameObject()->activeInHierarchy()) continue;
     SafeCall(a, "Animator", [&] { a->Advance(dt); });
   }
   snapshot_.clear();

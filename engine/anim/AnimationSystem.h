@@ -18,7 +18,7 @@ class AnimationSystem : public EngineSystem {
 
  private:
   std::vector<Ref<Animator>> animators_;
-  std::vector<Ref<Animator>> snapshot_;
+  std::vector<Animator*> snapshot_;  // this frame's live animators
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ const std::string kNoState;
 void Animator::SetController(ControllerPtr controller) {
   controller_ = std::move(controller);
   state_ = nullptr;
+  ++generation_;  // a new controller, even none, ends the old state's events
   if (controller_) Enter(controller_->FindState(controller_->defaultState), 0.f);
 }
 
@@ -106,12 +107,13 @@ void Animator::Sample() {
     trackParts_.clear();
     for (auto& tr : tracks) {
       Bind(tr.path);
-      trackParts_.push_back(&bound_.find(tr.path)->second);
+      const Bound& b = bound_.find(tr.path)->second;
+      trackParts_.push_back({b.t, b.life.get()});
     }
   }
   for (size_t i = 0; i < tracks.size(); ++i) {
     const ClipTrack& tr = tracks[i];
-    const Bound& part = *trackParts_[i];
+    const TrackPart& part = trackParts_[i];
     Transform* t = part.life->alive ? part.t : nullptr;
     if (!t) continue;
     if (!tr.position.empty()) t->localPosition = AnimationClip::Sample(tr.position, time_);
@@ -122,6 +124,9 @@ void Animator::Sample() {
 
 bool Animator::FireEvents(float upTo) {
   // Unsent events up to `upTo`; false when a handler moved the animator to another state.
+  // Most frames send none: nothing is held or copied for them.
+  const auto& events = state_->clip->events;
+  if (nextEvent_ >= events.size() || events[nextEvent_].time > upTo) return true;
   const int gen = generation_;
   ClipPtr clip = state_->clip;  // kept alive even if a handler swaps the controller
   Ref<Animator> self(this);
@@ -141,7 +146,8 @@ void Animator::Advance(float dt) {
     FireEvents(time_);  // a clip entered at speed 0 still sends its time-0 events
     return;
   }
-  ClipPtr clip = state_->clip;
+  // While FireEvents answers true the state, and so its clip, is the one entered.
+  const AnimationClip* clip = state_->clip.get();
   float t = time_ + step;
   // A long frame may pass the end several times (looping clips): wrap at most a few times
   // so a tiny clip at a huge speed cannot stall the frame.

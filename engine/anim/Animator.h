@@ -67,10 +67,14 @@ class Animator : public Component {
   size_t nextEvent_ = 0;  // first event of the current clip not sent yet
   int generation_ = 0;  // bumped on every state entry, so events know the state changed
   std::unordered_map<std::string, Bound> bound_;  // path -> part and its rest pose
-  // The clip last sampled and the part of each of its tracks (entries of bound_, which keep
-  // their addresses).
+  // The clip last sampled and the part of each of its tracks, with the part's lifetime
+  // (kept alive by its entry in bound_).
+  struct TrackPart {
+    Transform* t;
+    const Lifetime* life;
+  };
   ClipPtr sampledClip_;
-  std::vector<const Bound*> trackParts_;
+  std::vector<TrackPart> trackParts_;
   std::set<std::string> warned_;  // event functions without a receiver, warned once
 };
 

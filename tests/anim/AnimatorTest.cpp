@@ -97,6 +97,40 @@ TEST_F(AnimatorTest, AHandlerThatRetriggersStopsTheOldClipsEvents) {
   EXPECT_EQ(std::count(log->got.begin(), log->got.end(), "OnAnimDone"), 3);
 }
 
+// A handler may take the controller away or swap it mid-clip (a monster changing weapon or
+// dying): the old clip sends nothing more, and the animator plays what it has now.
+TEST_F(AnimatorTest, AHandlerThatSwapsOrDropsTheControllerEndsTheOldClip) {
+  auto other = std::make_shared<AnimatorController>();
+  other->defaultState = "Rest";
+  other->states = {{"Rest", AnimationClip::FromJson(ClipJson("Rest", 1.f, true, Json::array())), "", 1.f}};
+  struct Case {
+    const char* at;  // the event whose handler swaps
+    bool drop;       // no controller at all, else the other one
+    std::vector<std::string> got;
+  };
+  const Case cases[] = {
+      {"OnAttack", true, {"OnAttack"}},
+      {"OnAttack", false, {"OnAttack"}},
+      {"OnAnimDone", true, {"OnAttack", "OnShake:3", "OnAnimDone"}},
+      {"OnAnimDone", false, {"OnAttack", "OnShake:3", "OnAnimDone"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.at) + (c.drop ? ", dropped" : ", swapped"));
+    anim->SetController(controller);
+    log->got.clear();
+    log->onEvent = [&](const std::string& n) {
+      if (n == c.at) anim->SetController(c.drop ? nullptr : other);
+    };
+    anim->SetTrigger("attack");
+    anim->speed = 2.f;
+    Frames(1, 0.3f);  // 0.6 s of clip time: past its end in one frame
+    anim->speed = 1.f;
+    Frames(3);
+    EXPECT_EQ(log->got, c.got);
+    EXPECT_EQ(anim->currentStateName(), c.drop ? "" : "Rest");
+  }
+}
+
 TEST_F(AnimatorTest, AFrameLongerThanTheClipStillSendsEveryEvent) {
   anim->speed = 2.f;
   anim->SetTrigger("attack");
