@@ -4,6 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#if defined(__GLIBC__) || defined(__ANDROID__)
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <vector>
 
@@ -45,7 +48,12 @@ void StreamDone(int, void* stream) { delete static_cast<ClipStream*>(stream); }
 }  // namespace
 
 AudioClip::AudioClip(Mix_Chunk* chunk, std::string name)
-    : chunk_(chunk), name_(std::move(name)), generation_(AudioDevice::Generation()) {}
+    : chunk_(chunk), name_(std::move(name)), generation_(AudioDevice::Generation()) {
+  // The mixer converts into a buffer with room for its conversion steps (4x a mono source
+  // for a 2x result): keep only the converted samples.
+  if (chunk_->allocated && chunk_->alen > 0)
+    if (void* exact = SDL_realloc(chunk_->abuf, chunk_->alen)) chunk_->abuf = static_cast<Uint8*>(exact);
+}
 
 AudioClip::AudioClip(std::string file, const WavLayout& layout, std::string name)
     : chunk_(nullptr), stream_(layout), file_(std::move(file)), name_(std::move(name)),
@@ -95,7 +103,14 @@ double AudioClip::Length() const {
   return double(chunk_->alen) / (double(freq) * channels * bytes);
 }
 
-std::size_t AudioClip::bytesHeld() const { return chunk_ ? chunk_->alen : 0; }
+std::size_t AudioClip::bytesHeld() const {
+  if (!chunk_) return 0;
+#if defined(__GLIBC__) || defined(__ANDROID__)
+  // What the allocator holds for the samples, room included.
+  if (chunk_->allocated) return malloc_usable_size(chunk_->abuf);
+#endif
+  return chunk_->alen;
+}
 
 bool AudioClip::PrepareChannel(int channel, bool loop) const {
   if (!stream_) return chunk_ != nullptr;

@@ -30,7 +30,7 @@ class AudioClip {
   Mix_Chunk* chunk() const { return chunk_; }  // null for a streamed clip
   int generation() const { return generation_; }
   bool streamed() const { return stream_.has_value(); }
-  // Decoded samples held in memory (nothing for a streamed clip).
+  // Bytes held in memory for the decoded samples (nothing for a streamed clip).
   std::size_t bytesHeld() const;
 
   // Clips longer than this are streamed (default 8 s: the music, not the effects).

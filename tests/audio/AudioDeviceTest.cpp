@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -59,6 +60,24 @@ TEST(AudioClip, DecodesOggAndResamplesToTheDevice) {
   auto clip = AudioClip::Load(std::string(TS_SOURCE_DIR) + "/tests/audio/data/tone_440hz_250ms.ogg");
   ASSERT_NE(clip, nullptr);
   EXPECT_NEAR(clip->Length(), 0.25, 0.01);
+}
+
+TEST(AudioClip, DecodedClipsHoldOnlyTheirSamples) {
+  // The mixer converts into a buffer with room for its steps (twice the result for a mono
+  // file); a clip that kept it would hold double what it plays.
+  const auto tone = soundgen::EncodeWav(Tone(0.4));
+  const AudioClipPtr clips[] = {
+      AudioClip::Load(std::string(TS_BINARY_DIR) + "/data/Sounds/boss_roar.wav"),
+      AudioClip::Load(std::string(TS_SOURCE_DIR) + "/tests/audio/data/tone_440hz_250ms.ogg"),
+      AudioClip::FromMemory(tone.data(), tone.size(), "tone"),
+  };
+  for (const auto& clip : clips) {
+    ASSERT_NE(clip, nullptr);
+    SCOPED_TRACE(clip->name());
+    const double played = clip->Length() * AudioDevice::Frequency() * AudioDevice::OutputChannels() * 2;
+    EXPECT_GE(double(clip->bytesHeld()), played);
+    EXPECT_LE(double(clip->bytesHeld()), played + 4096) << "conversion room kept (a page of rounding allowed)";
+  }
 }
 
 TEST(AudioClip, FromMemoryKeepsTheGivenName) {
