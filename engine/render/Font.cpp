@@ -92,13 +92,6 @@ std::array<std::unique_ptr<Font>, 3>& Faces() {
   return fonts;
 }
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !out.empty();
-}
-
 struct Segment {
   float x0, y0, x1, y1;
 };
@@ -269,12 +262,12 @@ float Font::DistanceScalePerEm() { return kPixelDistScale * kBakeSize / 255.f; }
 
 Font::Font(FontFace face) : face_(face) {
   std::string path = FileOf(face);
-  bool ok = !path.empty() && ReadFile(path, file_);
+  bool ok = !path.empty() && file_.Open(path);
   if (!ok && face != FontFace::Regular) {
     if (path.empty()) log::Warnf("font \"{}\" is not installed; using the regular face", FaceDescription(face));
     else log::Warnf("font file '{}' missing; using the regular face", path);
     path = FileOf(FontFace::Regular);
-    ok = !path.empty() && ReadFile(path, file_);
+    ok = !path.empty() && file_.Open(path);
   }
   if (!ok) {
     if (path.empty()) log::Errorf("font \"{}\" is not installed; text will not be drawn", FaceDescription(FontFace::Regular));

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/io/FileBytes.h"
 #include "engine/render/Texture.h"
 
 namespace engine::render {
@@ -69,7 +70,7 @@ class Font {
   struct Info;
   FontFace face_;
   std::unique_ptr<Info> info_;
-  std::vector<uint8_t> file_;
+  FileBytes file_;  // mapped: only the outlines baked after start-up are read
   float scale_ = 0;  // stb scale for the bake size
   bool fromCache_ = false;
   float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.f, capHeight_ = 0.7f;

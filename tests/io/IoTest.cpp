@@ -5,6 +5,7 @@
 
 #include "engine/io/Crypto.h"
 #include "engine/io/DateTime.h"
+#include "engine/io/FileBytes.h"
 #include "engine/io/Random.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Text.h"
@@ -182,4 +183,33 @@ TEST(Text, NumbersMustFillTheTextAndBeFinite) {
   EXPECT_EQ(ParseNumber<double>("-1e3"), -1000.0);
   for (const char* bad : {"", "+", "nan", "inf", "-inf", "1.5x", " 1", "1e999", "+-1", "0x1p3"})
     EXPECT_EQ(ParseNumber<float>(bad), std::nullopt) << '"' << bad << '"';
+}
+
+TEST(FileBytes, MapsWhatItCanAndRefusesWhatIsNoFile) {
+  const fs::path dir = TempDir("bytes");
+  std::string text(70000, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + i / 300);
+  std::ofstream(dir / "font.ttf", std::ios::binary) << text;
+  std::ofstream(dir / "empty.ttf", std::ios::binary).flush();
+  struct Case {
+    std::string name;
+    bool ok;
+  };
+  // "" names the folder itself.
+  for (const Case& c : {Case{"font.ttf", true}, Case{"empty.ttf", false}, Case{"missing.ttf", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.name);
+    FileBytes f;
+    EXPECT_EQ(f.Open((dir / c.name).string()), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(f.size(), 0u);
+      continue;
+    }
+    EXPECT_TRUE(f.mapped());
+    ASSERT_EQ(f.size(), text.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.data()), f.size()), text);
+    // Opening again replaces the mapping; closing leaves nothing behind.
+    EXPECT_FALSE(f.Open((dir / "missing.ttf").string()));
+    EXPECT_EQ(f.data(), nullptr);
+  }
+  fs::remove_all(dir);
 }
