@@ -122,6 +122,40 @@ print(f"FIGURE {'peak resident memory, windowed battle (Xvfb)':<44} {windowed:10
 print(f"FIGURE {'  at the sampled peak: GL driver libraries':<44} {driver:10.1f} MB  (of {sampled:.1f} MB sampled; a phone's driver differs)")
 print(f"FIGURE {'  at the sampled peak: the rest':<44} {sampled - driver:10.1f} MB  (game, heaps incl. the driver's, other libraries)")
 print(f"FIGURE {'peak resident memory, headless':<44} {headless:10.1f} MB  goal <= 60 MB{'' if s1 == 0 else ' (run failed)'}")
+# The heap at its peak, the game's own apart from the GL driver's: heaptrack records every
+# allocation with its call stack (stage 1 only: it slows the game). An allocation is the
+# driver's when it is made inside code without symbols (the driver's) reached through our GL
+# and window calls, or on a thread of the driver's own (its stack never reaches main).
+import shutil, subprocess
+if shutil.which("heaptrack") and shutil.which("heaptrack_print"):
+    with tempfile.TemporaryDirectory() as tmp, tempfile.TemporaryDirectory() as save:
+        out = os.path.join(tmp, "ht")
+        ht = xvfb + ["taskset", "-c", cpus, "heaptrack", "-o", out, bindir + "/turnstrike", "--autoplay", "--stages", "1",
+                     "--seed", "1", "--log-level", "error", "--window", "--save-dir", save]
+        subprocess.run(ht, env={**os.environ, "SDL_AUDIODRIVER": "dummy"}, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        data = next((os.path.join(tmp, f) for f in os.listdir(tmp) if f.startswith("ht")), None)
+        stacks = os.path.join(tmp, "stacks.txt")
+        if data:
+            subprocess.run(["heaptrack_print", "-f", data, "-p", "0", "-a", "0", "-T", "0", "-l", "0",
+                            "-F", stacks, "--flamegraph-cost-type", "peak"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if data and os.path.exists(stacks):
+            HEX = re.compile(r"(^|;)0x[0-9a-f]+(;|$)")
+            GL = re.compile(r"engine::render::|SDL_GL_|SDL_CreateWindow|glX|eglInitialize|epoxy")
+            own = drv = 0
+            for line in open(stacks):
+                stack, _, n = line.rstrip("\n").rpartition(" ")
+                if not n.isdigit():
+                    continue
+                if HEX.search(stack) and (GL.search(stack) or "main (" not in stack):
+                    drv += int(n)
+                else:
+                    own += int(n)
+            label = "heap at its peak, windowed: the game's own"
+            print(f"FIGURE {label:<44} {own / 2**20:10.1f} MB  (the GL driver's: {drv / 2**20:.1f} MB; heaptrack, stage 1)")
+        else:
+            print("heap split: heaptrack run failed")
+else:
+    print("heap split: heaptrack not installed (Debian package heaptrack)")
 EOF
   echo
 fi
