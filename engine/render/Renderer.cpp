@@ -594,13 +594,17 @@ void Renderer::Render() {
     glClear(GL_COLOR_BUFFER_BIT);
     return;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
-  g.resolved = false;
+  // Nothing of the world (the splash): only the interface draws, on the single-sample frame,
+  // so that is what is cleared. The resolve of a cleared multisampled frame is the same
+  // colour; clearing and resolving the four samples cost a splash frame a third of its time.
+  const bool multisampled = !cam && g.samples;
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? g.resolveFbo : g.fbo);
+  g.resolved = multisampled;
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(bg.r, bg.g, bg.b, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(multisampled ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!cam) return;
 
   const glm::mat4 viewProj = cam->ViewProjection();

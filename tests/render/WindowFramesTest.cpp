@@ -132,8 +132,9 @@ TEST_F(WindowFrames, TheFirstPictureGoesStraightToTheWindowAndLooksAsThroughTheF
 TEST_F(WindowFrames, WarmingLeavesNoTraceInTheWorldsPicture) {
   if (!Open(false)) GTEST_SKIP() << "no offscreen GL on this machine";
   const std::vector<uint8_t> reference = SceneFrame();
-  // The world's first frame after each number of interface frames: it meets each warming step.
-  for (int interfaceFrames = 0, steps = 1; interfaceFrames <= steps; ++interfaceFrames) {
+  // The world's first frame after each number of interface frames: it meets each warming step,
+  // and, last, interface frames drawn through the target once warm.
+  for (int interfaceFrames = 0, steps = 1; interfaceFrames <= steps + 2; ++interfaceFrames) {
     SCOPED_TRACE(interfaceFrames);
     Engine::Instance().Reset();
     RenderSettings::Reset();
