@@ -37,12 +37,14 @@ void Component::StopAllCoroutines() {
 }
 
 void Component::BindMessage(const std::string& name, std::function<void(const MessageArg&)> fn) {
-  messages_[name] = std::move(fn);
+  if (!messages_) messages_ = std::make_unique<std::unordered_map<std::string, std::function<void(const MessageArg&)>>>();
+  (*messages_)[name] = std::move(fn);
 }
 
 bool Component::HandleMessage(const std::string& name, const MessageArg& arg) {
-  auto it = messages_.find(name);
-  if (it == messages_.end()) return false;
+  if (!messages_) return false;
+  auto it = messages_->find(name);
+  if (it == messages_->end()) return false;
   it->second(arg);
   return true;
 }

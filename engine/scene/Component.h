@@ -93,7 +93,9 @@ class Component : public Object {
   uint8_t hooks_ = kAllHooks;
   uint32_t bucket_ = 0;   // the engine's list of components of this exact type
   uint64_t serial_ = 0;   // order of creation, within and across objects
-  std::unordered_map<std::string, std::function<void(const MessageArg&)>> messages_;
+  // Made at the first BindMessage: most components bind none, and a component's base then
+  // fits one cache line, which every frame's walks read.
+  std::unique_ptr<std::unordered_map<std::string, std::function<void(const MessageArg&)>>> messages_;
 };
 
 namespace detail {
