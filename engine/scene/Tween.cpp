@@ -13,12 +13,20 @@
 
 namespace engine {
 namespace {
-std::vector<std::unique_ptr<Tween>>& List() {
-  static std::vector<std::unique_ptr<Tween>> list;
+// Tweens (and delayed calls in a target's tween group), and apart from them the delayed
+// calls owned by components: each frame walks each list once (RunDue the calls, Update
+// the tweens), where one list of both was walked by both. Nothing sees the order between
+// the two kinds.
+using TweenList = std::vector<std::unique_ptr<Tween>>;
+TweenList& List() {
+  static TweenList list;
   return list;
 }
+TweenList& Calls() {
+  static TweenList calls;
+  return calls;
+}
 uint64_t g_nextHandle = 1;
-size_t g_ownedCalls = 0;  // owned delayed calls in the list, killed or not
 // Objects given a tween since their tweens were last killed. Every destroyed object and
 // component has its tweens killed, and most never had one: those skip the scan.
 std::unordered_set<const Object*>& Targets() {
@@ -79,19 +87,20 @@ Tween& DelayedCalls::Start(DelayBinding binding, float seconds, std::function<vo
     t->due_ = (ignoreTimeScale ? Time::unscaledTime : Time::time) + seconds;
     t->onComplete_ = std::move(callback);
     Owners().insert(owner);
-    ++g_ownedCalls;
+    Calls().push_back(std::move(t));
+    return *Calls().back();
   }
   List().push_back(std::move(t));
   return *List().back();
 }
 
 void DelayedCalls::RunDue() {
-  if (g_ownedCalls == 0) return;
-  auto& list = List();
+  auto& list = Calls();
+  if (list.empty()) return;
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Tween* t = list[i].get();
-    if (!t->owner_ || t->killed_) continue;
+    if (t->killed_) continue;
     if (!t->ownerLife_->alive) {
       t->killed_ = true;
       continue;
@@ -103,11 +112,12 @@ void DelayedCalls::RunDue() {
       Guarded(t->owner_, "delayed call", cb);
     }
   }
+  list.erase(std::remove_if(list.begin(), list.end(), [](auto& t) { return t->killed_; }), list.end());
 }
 
 void DelayedCalls::DropOwnedBy(const Component* owner) {
   if (!owner || Owners().erase(owner) == 0) return;
-  for (auto& t : List())
+  for (auto& t : Calls())
     if (t->owner_ == owner) t->killed_ = true;
 }
 
@@ -177,21 +187,26 @@ int Tweens::Kill(const Object* target, bool complete) {
 }
 
 void Tweens::Kill(uint64_t handle, bool complete) {
-  for (auto& t : List()) {
-    if (!t->killed_ && t->handle_ == handle) {
-      if (complete) Complete(*t);
-      t->killed_ = true;
+  for (TweenList* list : {&List(), &Calls()}) {
+    for (size_t i = 0; i < list->size(); ++i) {
+      Tween& t = *(*list)[i];
+      if (t.killed_ || t.handle_ != handle) continue;
+      if (complete) Complete(t);
+      t.killed_ = true;
+      return;  // handles are never reused
     }
   }
 }
 
 bool Tweens::IsActive(uint64_t handle) {
-  return std::any_of(List().begin(), List().end(), [&](auto& t) { return t->handle_ == handle && !t->killed_; });
+  auto active = [&](auto& t) { return t->handle_ == handle && !t->killed_; };
+  return std::any_of(List().begin(), List().end(), active) || std::any_of(Calls().begin(), Calls().end(), active);
 }
 
 int Tweens::CountOf(const Object* target) {
-  return static_cast<int>(
-      std::count_if(List().begin(), List().end(), [&](auto& t) { return t->target_ == target && !t->killed_; }));
+  auto of = [&](auto& t) { return t->target_ == target && !t->killed_; };
+  return static_cast<int>(std::count_if(List().begin(), List().end(), of) +
+                          std::count_if(Calls().begin(), Calls().end(), of));
 }
 
 void Tweens::Complete(Tween& t) {
@@ -215,10 +230,6 @@ void Tweens::Update(float scaledDelta, float unscaledDelta) {
     if (t->killed_) continue;
     if (t->targetLife_ && !t->targetLife_->alive) {
       t->killed_ = true;
-      continue;
-    }
-    if (t->owner_) {  // an owned delayed call: run by DelayedCalls::RunDue
-      if (!t->ownerLife_->alive) t->killed_ = true;
       continue;
     }
     float dt = t->unscaled_ ? unscaledDelta : scaledDelta;
@@ -260,19 +271,14 @@ void Tweens::Update(float scaledDelta, float unscaledDelta) {
       }
     }
   }
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [](auto& t) {
-                              if (t->killed_ && t->owner_) --g_ownedCalls;
-                              return t->killed_;
-                            }),
-             list.end());
+  list.erase(std::remove_if(list.begin(), list.end(), [](auto& t) { return t->killed_; }), list.end());
 }
 
 void Tweens::Clear() {
   List().clear();
+  Calls().clear();
   Targets().clear();
   Owners().clear();
-  g_ownedCalls = 0;
 }
 
 }  // namespace engine

@@ -143,3 +143,40 @@ TEST(Easing, EndpointsAndBackOvershoot) {
   EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0.f);
   EXPECT_NEAR(Evaluate(Ease::InOutQuad, 0.5f), 0.5f, 1e-5f);
 }
+
+// Calls owned by a component and tweens live side by side: handles reach both kinds, a call
+// runs once when due, waits a frame when made by another call, and never runs once its
+// owner dropped it or died.
+TEST_F(TweenTest, OwnedCallsRunWhenDueAndAnswerToTheirHandles) {
+  auto* a = GameObject::Create("a")->AddComponent<Host>();
+  auto* b = GameObject::Create("b")->AddComponent<Host>();
+  auto* c = GameObject::Create("c")->AddComponent<Host>();
+  std::vector<std::string> ran;
+  auto owned = [&](Component* owner, float s, std::string mark) -> Tween& {
+    return DelayedCalls::Start(DelayBinding::OwnedBy(owner), s, [&ran, mark] { ran.push_back(mark); });
+  };
+  const uint64_t tween = Tweens::Float(a->gameObject(), 0.f, 1.f, 1.f, [](float) {}).handle();
+  const uint64_t killed = owned(a, 0.15f, "killed").handle();
+  const uint64_t completed = owned(a, 5.f, "completed").handle();
+  owned(a, 0.15f, "due").OnComplete([&] {
+    ran.push_back("due");
+    owned(a, 0.f, "made by a call");
+  });
+  owned(b, 0.15f, "dropped");
+  owned(c, 0.15f, "owner died");
+  EXPECT_TRUE(Tweens::IsActive(tween));
+  EXPECT_TRUE(Tweens::IsActive(killed));
+  Tweens::Kill(killed);
+  EXPECT_FALSE(Tweens::IsActive(killed));
+  Tweens::Kill(completed, true);  // completing runs it now
+  EXPECT_EQ(ran, (std::vector<std::string>{"completed"}));
+  b->StopAllCoroutines();
+  GameObject::Destroy(c->gameObject());
+  Frames(2);  // 0.2 s: the due call ran; the call it made waits for the next frame
+  EXPECT_EQ(ran, (std::vector<std::string>{"completed", "due"}));
+  Frames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"completed", "due", "made by a call"}));
+  Frames(10);
+  EXPECT_EQ(ran.size(), 3u);
+  EXPECT_FALSE(Tweens::IsActive(tween));  // the tween ended after its second
+}
