@@ -69,6 +69,10 @@ bool FieldReader::Bad(const std::string& path, const std::string& why, const Jso
   return Bad(path, why + ", not " + shown);
 }
 
+bool FieldReader::NotEnumValue(const std::string& path, const Json& value) {
+  return Bad(path, value.dump() + " is not a value of the enumeration");
+}
+
 void FieldReader::ReportUnknown() {
   if (!trackUnknown_ || unknownReported_ || !isObject_) return;
   unknownReported_ = true;

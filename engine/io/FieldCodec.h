@@ -249,7 +249,7 @@ class FieldReader {
       if (!e) return Bad(path, "\"" + v.get<std::string>() + "\" is not a member of the enumeration");
     } else if (v.is_number_integer()) {
       e = byNumber(v.get<long long>());
-      if (!e) return Bad(path, v.dump() + " is not a value of the enumeration");
+      if (!e) return NotEnumValue(path, v);
     } else {
       return Bad(path, "must be an enumeration member name or its number", v);
     }
@@ -259,6 +259,9 @@ class FieldReader {
   // Reports and returns false (for `return Bad(...)`); `value`, when given, is quoted.
   bool Bad(const std::string& path, const std::string& why, const Json& value);
   bool Bad(const std::string& path, const std::string& why);
+  // Out of line: writing JSON text is a large template, kept out of every unit that reads an
+  // enumeration.
+  bool NotEnumValue(const std::string& path, const Json& value);
 
   const Json& j_;
   std::string file_;
