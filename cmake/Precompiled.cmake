@@ -1,7 +1,8 @@
 # Precompiled headers: the standard and library headers most units include (pch/Common.h;
 # pch/Tests.h adds GoogleTest for the test programs) are parsed once per build instead of once
 # per unit. Each header is compiled by a small object library of its own and every C++ target
-# of the tree reuses it, so the build compiles two headers, not one per target. A unit whose
+# of the tree reuses it, so the build compiles two headers, not one per target (the test one
+# with the test programs' own optimisation flag, TURNSTRIKE_TEST_OPTIMIZE). A unit whose
 # flags differ from the owner's (optimisation level, NDEBUG, PIC) gets a -Winvalid-pch warning
 # and parses the headers itself: slower, never wrong. ccache still hits with the sloppiness set
 # in the top-level CMakeLists.txt.
@@ -26,6 +27,7 @@ function(ts_apply_pch)
   ts_pch_owner(ts_pch_common Common.h ${common})
   if(TARGET GTest::gtest)
     ts_pch_owner(ts_pch_tests Tests.h ${common} GTest::gtest GTest::gmock)
+    target_compile_options(ts_pch_tests PRIVATE ${TURNSTRIKE_TEST_OPTIMIZE})
   endif()
   set(dirs ${ARGN})
   while(dirs)
@@ -38,18 +40,16 @@ function(ts_apply_pch)
       if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" OR t MATCHES "^ts_pch_")
         continue()
       endif()
-      get_target_property(options ${t} COMPILE_OPTIONS)
-      if(options MATCHES "(^|;)-O")
-        continue()
-      endif()
       get_target_property(sources ${t} SOURCES)
       if(NOT sources MATCHES "\\.(cpp|cc)(;|$)")
         continue()
       endif()
-      get_target_property(libs ${t} LINK_LIBRARIES)
-      if(TARGET ts_pch_tests AND libs MATCHES "GTest::")
+      # Test programs (ts_test) share the test header, made with their optimisation flag.
+      get_target_property(test_program ${t} TS_TEST_PROGRAM)
+      get_target_property(options ${t} COMPILE_OPTIONS)
+      if(TARGET ts_pch_tests AND test_program)
         target_precompile_headers(${t} REUSE_FROM ts_pch_tests)
-      else()
+      elseif(NOT options MATCHES "(^|;)-O")
         target_precompile_headers(${t} REUSE_FROM ts_pch_common)
       endif()
     endforeach()

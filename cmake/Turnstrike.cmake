@@ -70,6 +70,9 @@ function(ts_test name)
     set_target_properties(test_${name} PROPERTIES LINK_DEPENDS_NO_SHARED ON)
   endif()
   target_link_libraries(test_${name} PRIVATE ${libs} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The test precompiled header is made with the same flag (cmake/Precompiled.cmake).
+  target_compile_options(test_${name} PRIVATE ${TURNSTRIKE_TEST_OPTIMIZE})
+  set_target_properties(test_${name} PROPERTIES TS_TEST_PROGRAM ON)
   # Test files are compiled a few to a unit (they share most of their headers and helpers);
   # a file whose helpers clash with a neighbour's is marked SKIP_UNITY_BUILD_INCLUSION in its
   # folder's CMakeLists.txt.
