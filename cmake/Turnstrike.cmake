@@ -91,8 +91,10 @@ endfunction()
 # ts_run_needs(<program> <target>...): the program needs the targets built before it runs (a
 # program it starts, generated sounds), not before it compiles. add_dependencies would hold
 # back all of the program's compiles until the targets are done (the game's link, the sound
-# generator's run), so under Ninja the targets' files become inputs of the program's link
-# instead. A custom target names its file in the TS_OUTPUT property.
+# generator's run), so under Ninja the program's link waits for a stamp made after the
+# targets' files instead. The stamp is written once and left alone (the rule restats it), so
+# a new build of the target does not relink the program: a changed game file relinks the game,
+# not the tests that start it. A custom target names its file in the TS_OUTPUT property.
 function(ts_run_needs program)
   if(NOT TARGET ${program})
     return()
@@ -105,7 +107,14 @@ function(ts_run_needs program)
       set(file $<TARGET_FILE:${dep}>)
     endif()
     if(CMAKE_GENERATOR MATCHES "Ninja" AND file)
-      set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${file})
+      set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${program}.needs-${dep})
+      set(text ${CMAKE_CURRENT_BINARY_DIR}/${program}.needs-${dep}.text)
+      file(WRITE ${text} "${program} runs ${dep}\n")
+      add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${text} ${stamp}
+        DEPENDS ${dep} ${file} VERBATIM)
+      add_custom_target(${program}_needs_${dep} DEPENDS ${stamp})
+      set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${stamp})
     else()
       add_dependencies(${program} ${dep})
     endif()
