@@ -121,7 +121,7 @@ int OneRun(bool trace) {
   auto tWindow = Clock::now();
   auto& eng = engine::Engine::Instance();
   float splashWait = 0.f;
-  Clock::time_point tFirst{}, tHome{}, tAnswered{};
+  Clock::time_point tFirst{}, tHome{}, tAnswered{}, tWaited{};
   double firstTick = 0, firstPresent = 0, homeFrame = 0;
   int homeAt = -1, tapX = 0, tapY = 0, answeredFrames = -1;
   for (int frame = 0; frame < 60 * 30; ++frame) {
@@ -143,7 +143,11 @@ int OneRun(bool trace) {
       firstTick = Ms(q0, q1);
       firstPresent = Ms(q1, q2);
     }
-    if (auto* s = eng.FindObjectOfType<Vantor::SplashScene>()) splashWait = s->timeLoading;
+    if (auto* s = eng.FindObjectOfType<Vantor::SplashScene>()) {
+      splashWait = s->timeLoading;
+      // The splash's wait ran out in this frame's tick (the flag is cleared the next frame).
+      if (s->_loadingComplete && tWaited == Clock::time_point{}) tWaited = q1;
+    }
     if (homeAt < 0 && HomeManager::Instance && eng.activeSceneName() == "Game") {
       tHome = q2;
       homeFrame = Ms(q0, q2);
@@ -169,14 +173,18 @@ int OneRun(bool trace) {
     std::fprintf(stderr, "bench_startup: the home screen never came\n");
     return 1;
   }
+  if (tWaited == Clock::time_point{} || tWaited < tFirst) {
+    std::fprintf(stderr, "bench_startup: the splash's wait was never seen to end\n");
+    return 1;
+  }
   if (answeredFrames < 0) {
     std::fprintf(stderr, "bench_startup: a tap on the home screen's settings button went unanswered for 60 frames\n");
     return 1;
   }
   const double total = beforeMain + Ms(t0, tHome);
-  std::printf("RUN %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %d %.1f\n", beforeMain, Ms(t0, tBoot),
+  std::printf("RUN %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %d %.1f %.1f\n", beforeMain, Ms(t0, tBoot),
               Ms(tBoot, tWindow), Ms(tWindow, tFirst), Ms(tFirst, tHome), total - splashWait * 1e3, firstTick,
-              firstPresent, homeFrame, splashWait, answeredFrames, Ms(tHome, tAnswered));
+              firstPresent, homeFrame, splashWait, answeredFrames, Ms(tHome, tAnswered), Ms(tFirst, tWaited));
   std::fflush(stdout);
   Shutdown();
   window.Destroy();
@@ -192,10 +200,10 @@ bool RunChild(const char* self, std::vector<double>& phases) {
   char line[512];
   bool got = false;
   while (std::fgets(line, sizeof line, p)) {
-    double v[12];
-    if (std::sscanf(line, "RUN %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-                    &v[6], &v[7], &v[8], &v[9], &v[10], &v[11]) == 12) {
-      phases.assign(v, v + 12);
+    double v[13];
+    if (std::sscanf(line, "RUN %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4],
+                    &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12]) == 13) {
+      phases.assign(v, v + 13);
       got = true;
     }
   }
@@ -215,7 +223,7 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("ts_bench_startup_cache_" + std::to_string(getpid()));
   std::filesystem::remove_all(cache);
   setenv("TS_BENCH_CACHE_DIR", cache.c_str(), 1);
-  std::vector<double> figures, lessWindow, windows, firstShown, shown, answered;
+  std::vector<double> figures, lessWindow, windows, firstShown, shown, answered, seenWait, lessSeen;
   std::printf("%-6s %8s %8s %9s %10s %9s %11s %10s %10s %11s %9s\n", "run", "exec_ms", "boot_ms", "window_ms", "1st_frame",
               "(tick", "present)", "to_home", "home_frame", "startup_ms", "tap_ms");
   double cold = 0;
@@ -237,6 +245,8 @@ int main(int argc, char** argv) {
       firstShown.push_back(v[0] + v[1] + v[2] + v[3]);
       shown.push_back(v[4] - v[9] * 1e3);
       answered.push_back(v[11]);
+      seenWait.push_back(v[12]);
+      lessSeen.push_back(v[5] + v[9] * 1e3 - v[12]);
     }
   }
   std::filesystem::remove_all(cache);
@@ -259,6 +269,10 @@ int main(int argc, char** argv) {
               "(exec + boot + window + first frame)");
   std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  splash shown beyond its designed wait", median(shown), "ms",
               "(to_home less the wait: home frame and scene switch)");
+  std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  the wait as shown (first picture to its end)", median(seenWait), "ms",
+              "(designed: the splash's timeLoading, 3000 ms)");
+  std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  start-up to home less the wait as shown", median(lessSeen), "ms",
+              "(the figure whatever clock the wait ran on)");
   std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  home shown to a tap answered", median(answered), "ms",
               "(press and release in the two frames after it)");
   std::printf("FIGURE %-44s %10.3f %-3s %s\n", "first start (glyphs baked, fontconfig asked)", cold, "ms",
