@@ -36,7 +36,13 @@ void AnimationSystem::AfterUpdate(float dt) {
   snapshot_.clear();
   for (auto& r : animators_)
     if (Animator* a = r.get()) snapshot_.push_back(a);
-  for (Animator* a : snapshot_) {
+  // As the engine's hook passes do: each animator fetched a few ahead, its object after it.
+  constexpr size_t kAhead = 4;
+  const size_t n = snapshot_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 2 * kAhead < n) __builtin_prefetch(snapshot_[i + 2 * kAhead]);
+    if (i + kAhead < n) __builtin_prefetch(snapshot_[i + kAhead]->gameObject());
+    Animator* a = snapshot_[i];
     if (!a->enabled() || !a->gameObject()->activeInHierarchy()) continue;
     SafeCall(a, "Animator", [&] { a->Advance(dt); });
   }

@@ -111,6 +111,11 @@ void Animator::Sample() {
       trackParts_.push_back({b.t, b.life.get()});
     }
   }
+  // The parts lie apart in memory: ask for all of them before writing the first.
+  for (const TrackPart& part : trackParts_) {
+    __builtin_prefetch(part.life);
+    __builtin_prefetch(part.t, 1);
+  }
   for (size_t i = 0; i < tracks.size(); ++i) {
     const ClipTrack& tr = tracks[i];
     const TrackPart& part = trackParts_[i];

@@ -147,7 +147,13 @@ template <class F>
 void Engine::EachHooked(int hook, const char* what, F&& call) {
   ++pass_;
   snapshot_.assign(hooked_[hook].begin(), hooked_[hook].end());
-  for (size_t i = 0; i < snapshot_.size(); ++i) {
+  // Thousands of components wait on memory, not on arithmetic: each component is fetched
+  // a few ahead, and its object once the component is there.
+  constexpr size_t kAhead = 4;
+  const size_t n = snapshot_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 2 * kAhead < n) __builtin_prefetch(snapshot_[i + 2 * kAhead]);
+    if (i + kAhead < n) __builtin_prefetch(snapshot_[i + kAhead]->owner_);
     Component* c = snapshot_[i];
     const GameObject* o = c->owner_;
     if (!c->started_ || c->destroyPending_ || !c->enabled_ || !o->activeInHierarchy_) continue;
