@@ -1017,7 +1017,7 @@ void Renderer::BlitToWindow(int ww, int wh) {
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba) {
   if (!gl_) return false;
   if (toWindow_ || gl_->targetStale) {
-    log::Errorf("no picture: the first frame of a window is drawn into the window only");
+    log::Errorf("no picture: while it warms, a window's frame without a camera is drawn into the window only");
     return false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, gl_->ReadTarget());

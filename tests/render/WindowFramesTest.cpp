@@ -42,9 +42,10 @@ class WindowFrames : public ::testing::Test {
   }
   // inWindow: a window's renderer (on the offscreen driver); else a headless one. Both 4x
   // multisampled, as a window at the top quality tier.
-  bool Open(bool inWindow) {
+  bool Open(bool inWindow, GlApi api = GlApi::Core33) {
     window_.Destroy();
     WindowOptions o;
+    o.api = api;
     o.headless = !inWindow;
     o.vsync = false;
     o.samples = 4;
@@ -109,22 +110,26 @@ class WindowFrames : public ::testing::Test {
 };
 
 TEST_F(WindowFrames, TheFirstPictureGoesStraightToTheWindowAndLooksAsThroughTheFrameTarget) {
-  if (!Open(true)) GTEST_SKIP() << "no offscreen GL window on this machine";
-  ASSERT_GT(window_.renderer()->coldSteps(), 0);
-  Frame(true);
-  EXPECT_TRUE(window_.renderer()->drewToWindow());
-  const std::vector<uint8_t> first = WindowPixels();
-  std::vector<uint8_t> unused;
-  EXPECT_FALSE(window_.renderer()->ReadPixels(unused));  // no copy of it exists
-  // Once warm, the same picture goes through the frame target and is copied to the window.
-  for (int i = 0; i < 30 && window_.renderer()->coldSteps() > 0; ++i) Frame(true);
-  ASSERT_EQ(window_.renderer()->coldSteps(), 0);
-  Frame(true);
-  EXPECT_FALSE(window_.renderer()->drewToWindow());
-  // Rasterising into the window rather than the target moves a few text edge pixels by a
-  // step or two of 255; nothing else may change.
-  EXPECT_EQ(Differing(first, WindowPixels(), 12), 0);
-  EXPECT_LT(Differing(first, WindowPixels(), 0), 200);
+  for (GlApi api : {GlApi::Core33, GlApi::Es30}) {  // the desktop's context and the phone's
+    SCOPED_TRACE(api == GlApi::Es30 ? "OpenGL ES 3.0" : "OpenGL 3.3 core");
+    if (!Open(true, api)) GTEST_SKIP() << "no offscreen GL window on this machine";
+    ASSERT_GT(window_.renderer()->coldSteps(), 0);
+    Frame(true);
+    EXPECT_TRUE(window_.renderer()->drewToWindow());
+    const std::vector<uint8_t> first = WindowPixels();
+    std::vector<uint8_t> unused;
+    EXPECT_FALSE(window_.renderer()->ReadPixels(unused));  // no copy of it exists
+    // Once warm, the same picture goes through the frame target and is copied to the window.
+    for (int i = 0; i < 30 && window_.renderer()->coldSteps() > 0; ++i) Frame(true);
+    ASSERT_EQ(window_.renderer()->coldSteps(), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));  // every warming draw was a valid one
+    Frame(true);
+    EXPECT_FALSE(window_.renderer()->drewToWindow());
+    // Rasterising into the window rather than the target moves a few text edge pixels by a
+    // step or two of 255; nothing else may change.
+    EXPECT_EQ(Differing(first, WindowPixels(), 12), 0);
+    EXPECT_LT(Differing(first, WindowPixels(), 0), 200);
+  }
 }
 
 // Warming draws with every pass's state: whenever the world starts (before, during or after
