@@ -48,3 +48,27 @@ TEST(Wss, VerifiesTheServerCertificate) {
   }
   std::filesystem::remove_all(dir);
 }
+
+TEST(Wss, ABurstOfEventsArrivesWholeAndInOrder) {
+  // Events are written through TLS synchronously, many per record batch: each must still be
+  // one whole frame the server reads, in the order emitted.
+  auto dir = testing_net::CertDir("wss-burst");
+  auto served = testing_net::MakeSelfSignedCert(dir, "served");
+  NodeServer server(0, {"--tls-key", served.keyFile, "--tls-cert", served.certFile});
+  SocketIoOptions o;
+  o.caFile = served.certFile;
+  SocketIoClient client("wss://127.0.0.1:" + std::to_string(server.Port()) + "/socket.io/", o);
+  bool up = false;
+  client.On(SocketIoEvent::Connect, [&](const std::string&) { up = true; });
+  client.Open();
+  ASSERT_TRUE(WaitUntil([&] { return up; }));
+  const int sent = 3000;
+  const std::string pad(200, 'x');  // frames of a few hundred bytes: many TLS records per write
+  for (int i = 0; i < sent; ++i) client.Emit("burst", {nlohmann::ordered_json{{"n", i}, {"pad", pad}}});
+  ASSERT_TRUE(WaitUntil([&] { return server.Events("burst").size() == static_cast<size_t>(sent); },
+                        std::chrono::seconds(20)))
+      << server.Events("burst").size() << " of " << sent;
+  const auto got = server.Events("burst");
+  for (int i = 0; i < sent; ++i) ASSERT_EQ(got[static_cast<size_t>(i)][0]["n"], i) << "event " << i;
+  std::filesystem::remove_all(dir);
+}
