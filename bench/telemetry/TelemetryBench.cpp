@@ -195,6 +195,13 @@ int main(int argc, char** argv) {
     std::printf("  CPU per event, us:        client  server (during that client's rounds)\n");
     std::printf("    ours                  %8.2f %7.2f\n", ourCpu.client * perEvent, ourCpu.server * perEvent);
     std::printf("    node                  %8.2f %7.2f\n", nodeCpu.client * perEvent, nodeCpu.server * perEvent);
+    double lowest = ours[0] / node[0];
+    for (std::size_t i = 1; i < ours.size(); ++i) lowest = std::min(lowest, ours[i] / node[i]);
+    std::printf("FIGURE %-44s %10.2f x   goal >= 1.5 x (medians of %d rounds; lowest pair of rounds %.2f x)\n",
+                "telemetry: our client / Node client", a / b, rounds, lowest);
+    std::printf("FIGURE %-44s %10.2f us  (Node client %.2f us; server %.2f / %.2f us in each side's rounds)\n",
+                "  CPU per event: our client", ourCpu.client * perEvent, nodeCpu.client * perEvent,
+                ourCpu.server * perEvent, nodeCpu.server * perEvent);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_telemetry: %s\n", e.what());
     return 1;
