@@ -225,7 +225,12 @@ void Tweens::Complete(Tween& t) {
 void Tweens::Update(float scaledDelta, float unscaledDelta) {
   auto& list = List();
   size_t n = list.size();
+  constexpr size_t kAhead = 4;  // tweens are made at different times and lie apart
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      const char* next = reinterpret_cast<const char*>(list[i + kAhead].get());
+      for (size_t line = 0; line < 3; ++line) __builtin_prefetch(next + 64 * line);
+    }
     Tween* t = list[i].get();
     if (t->killed_) continue;
     if (t->targetLife_ && !t->targetLife_->alive) {

@@ -56,10 +56,12 @@ class Tween {
   LoopType loopType_ = LoopType::Restart;
   bool killed_ = false;
   bool started_ = false;
-  std::function<void()> onStart_;  // captures start values
+  // What every frame's update reads (the fields above, apply_ and onUpdate_) first; the
+  // start and completion callbacks, read once, last.
   std::function<void(float)> apply_;  // eased progress in [0, 1] (past 1 for overshooting curves)
-  std::function<void()> onComplete_;
   std::function<void()> onUpdate_;
+  std::function<void()> onStart_;  // captures start values
+  std::function<void()> onComplete_;
 };
 
 class Tweens {
