@@ -33,7 +33,7 @@ def campaign(seed, results, last=None, cpu=5.0, time=60.0):
     stages, highest = [], 0
     for n, tries in enumerate(results, start=1):
         for r in tries:
-            stages.append(battle(n, "win" if r == "W" else "lose", time))
+            stages.append(battle(n, "win" if r == "W" else "loss", time))
             if r == "W":
                 highest = n
     return {"seed": seed, "stages": stages, "highestStage": highest, "stageFrom": 1,
@@ -216,7 +216,7 @@ class TargetTest(unittest.TestCase):
         # Lost battles do not count: a long loss does not make a band look slow.
         c = campaign(0, ["W"] * 4 + ["LW"] * 8)
         for b in c["stages"]:
-            b["gameTime"] = 300 if b["result"] == "lose" else 50
+            b["gameTime"] = 300 if b["result"] == "loss" else 50
         ok, fig = target([c], "median won battle")
         self.assertTrue(ok, fig)
 
@@ -252,7 +252,7 @@ class RealSweepTest(unittest.TestCase):
                 self.assertEqual((c["seed"], c["stageFrom"], c["stageTo"]), (seed, 1, 3))
                 self.assertGreater(c["cpuSeconds"], 0)
                 self.assertEqual(c["stages"][0]["stage"], 1)
-                self.assertTrue(all(b["result"] in ("win", "lose", "unfinished") for b in c["stages"]), c["stages"])
+                self.assertTrue(all(b["result"] in ("win", "loss", "unfinished") for b in c["stages"]), c["stages"])
                 self.assertEqual(c["hoursBetweenBattles"], 2.7)
 
             sweep.MODEL = MODEL
