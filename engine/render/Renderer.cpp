@@ -617,6 +617,11 @@ void Renderer::Render() {
   for (auto& v : g.opaque) v.clear();
   g.transparent.clear();
   const Frustum frustum(viewProj);
+  // The sky draws only where no mesh did: when one opaque box or plane (the ground) fills the
+  // view, it would depth-test a whole screen of pixels and pass none.
+  const bool skyWanted = cam->useSky && RenderSettings::skybox;
+  bool viewFilled = false;
+  const ViewCorners corners(viewProj);
   for (MeshRenderer* r : RenderList<MeshRenderer>::All()) {
     if (!r->ShouldDraw()) continue;
     glm::mat4 m = r->ShapeMatrix();
@@ -643,8 +648,20 @@ void Renderer::Render() {
     }
     if (mat.IsTransparent() || r->fade < 0.999f)
       g.transparent.push_back({glm::dot(glm::vec3(m[3]) - camPos, camFwd), mesh, in});
-    else
+    else {
       g.opaque[static_cast<size_t>(mesh) + (glm::determinant(glm::mat3(m)) < 0.f ? g.meshes.size() : 0)].push_back(in);
+      if (skyWanted && !viewFilled) {
+        if (r->mesh == PrimitiveType::Box) {
+          viewFilled = corners.CoveredBy(m, glm::vec3(0.5f), true);
+        } else if (r->mesh == PrimitiveType::Plane) {
+          // The plane is y = 0 of its shape: any unit height gives the same plane, and keeps
+          // the matrix invertible when the height is zero.
+          glm::mat4 flat = m;
+          flat[1] = glm::vec4(glm::normalize(glm::cross(glm::vec3(m[2]), glm::vec3(m[0]))), 0.f);
+          viewFilled = corners.CoveredBy(flat, glm::vec3(0.5f, 0.f, 0.5f), false);
+        }
+      }
+    }
     ++stats_.meshes;
   }
 
@@ -705,7 +722,8 @@ void Renderer::Render() {
   // ---- sky: after the opaque meshes, only where none of them drew ----
   // At the far end of the depth range, so the depth test leaves out every pixel a mesh
   // covered: the gradient costs the visible sky, not a whole screen drawn over again.
-  if (cam->useSky && RenderSettings::skybox) {
+  if (skyWanted && !viewFilled) {
+    stats_.sky = true;
     SkyColors sky = SkyColorsOf(*RenderSettings::skybox);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);

@@ -5,7 +5,7 @@
 // logic tests and headless runs never need a GPU.
 //
 // One frame, in order, each a single pass with its state set once:
-//   sky gradient -> opaque meshes (instanced per primitive) -> blob shadows
+//   opaque meshes (instanced per primitive) -> sky gradient where none drew -> blob shadows
 //   -> transparent meshes, far to near -> lines, particles, flashes -> world-space widgets
 //   -> 2D layers in sorting order.
 // Multisampled, the frame is resolved before the world-space widgets: they and the 2D layers
@@ -31,6 +31,7 @@ struct FrameStats {
   int meshes = 0;  // drawn
   int culled = 0;  // left out: wholly outside the view
   int worldWidgets = 0;
+  bool sky = false;  // the sky gradient drew: not when an opaque box or plane fills the view
   int particles = 0;
   int vertices2D = 0;
 };

@@ -498,6 +498,62 @@ TEST_F(RenderTest, BackFacesAreCulledAndMirroredSolidsStillShowTheirOutside) {
   }
 }
 
+// The sky fills what no mesh drew, and is left out only when one opaque box or plane (the
+// ground) fills the whole view: then the corners of the picture show the ground, otherwise
+// they show the sky.
+TEST_F(RenderTest, SkyIsLeftOutOnlyWhenTheGroundFillsTheView) {
+  RenderSettings::skybox = Material::Load("Sky/Sky1");
+  ASSERT_NE(RenderSettings::skybox, nullptr);
+  struct Case {
+    const char* name;
+    PrimitiveType mesh;
+    glm::vec3 size, position;
+    float fade, farClip;
+    bool filled;
+  };
+  const Case cases[] = {
+      {"ground box fills the view", PrimitiveType::Box, {40, 0.2f, 40}, {0, -0.1f, 0}, 1.f, 200.f, true},
+      {"flat plane fills the view", PrimitiveType::Plane, {40, 0, 40}, {0, 0, 0}, 1.f, 200.f, true},
+      {"ground ends inside the view", PrimitiveType::Box, {6, 0.2f, 6}, {0, -0.1f, 0}, 1.f, 200.f, false},
+      {"ground off to one side", PrimitiveType::Box, {40, 0.2f, 40}, {21, -0.1f, 0}, 1.f, 200.f, false},
+      {"far plane cuts the ground", PrimitiveType::Box, {40, 0.2f, 40}, {0, -0.1f, 0}, 1.f, 5.f, false},
+      {"fading ground", PrimitiveType::Box, {40, 0.2f, 40}, {0, -0.1f, 0}, 0.5f, 200.f, false},
+      // The view starts 100 behind the camera (its near plane), inside the box: only back
+      // faces there, and those are not drawn.
+      {"view starts inside a box", PrimitiveType::Box, {400, 400, 400}, {0, 4, -6}, 1.f, 200.f, false},
+  };
+  for (const Case& k : cases) {
+    Engine::Instance().Reset();
+    GameObject* cam = GameObject::Create("Cam");
+    auto* c = cam->AddComponent<Camera>();
+    c->orthographic = true;
+    c->orthographicSize = 3.f;
+    c->farClipPlane = k.farClip;
+    c->backgroundColor = {0, 0, 0, 1};
+    cam->transform()->SetPosition({0, 4, -6});
+    cam->transform()->LookAt({0, 0, 0});
+    GameObject* ground = GameObject::Create("Ground");
+    auto* mr = ground->AddComponent<MeshRenderer>();
+    mr->mesh = k.mesh;
+    mr->size = k.size;
+    mr->SetColor({0.9f, 0.1f, 0.1f, 1.f});
+    mr->fade = k.fade;
+    ground->transform()->SetPosition(k.position);
+    Frame();
+    EXPECT_EQ(window_->renderer()->stats().sky, !k.filled) << k.name;
+    const int w = window_->width(), h = window_->height();
+    // The top left corner (the far end of the view) is the one every unfilled case leaves open.
+    const Rgb corner = At(1, h - 2);
+    if (k.filled) {
+      for (Rgb p : {corner, At(w - 2, h - 2), At(1, 1), At(w - 2, 1)}) EXPECT_GT(p.r, 2 * p.b) << k.name;
+    } else {
+      // Sky blue, or the fading ground over it: never the black background.
+      EXPECT_GT(corner.b, 60) << k.name;
+      if (k.fade == 1.f) EXPECT_GT(corner.b, corner.r + 40) << k.name;
+    }
+  }
+}
+
 // An arena piece between the camera and a point the game wants seen fades while it covers
 // the point, and comes back once the point is no longer asked for.
 TEST_F(RenderTest, CoverBetweenCameraAndFocusFadesAndReturns) {
