@@ -1,10 +1,10 @@
 // Render time of battle frames at the default portrait size, headless on Mesa's software
 // rasteriser (offscreen GL): the staged mid-fight of arena 1, and a crowd of 100 monsters.
-// Each iteration draws the scene and the interface layer and waits for the pixels (glFinish),
-// so the time is what a frame costs on the CPU and the rasteriser together. A multisampled
-// frame includes its resolve, as in the game's window (the interface draws on the resolved
-// frame); the window's own copy to the screen is not part of any of them. Game logic is not
-// part of it.
+// Each iteration is the window's frame: the scene, the interface layer, the copy of the frame
+// target into the window's framebuffer (the offscreen surface stands in for the screen), then
+// it waits for the pixels (glFinish), so the time is what a frame costs on the CPU and the
+// rasteriser together. A multisampled frame includes its resolve, as in the game's window (the
+// interface draws on the resolved frame). Game logic is not part of it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -70,12 +70,19 @@ void Frame(benchmark::State& state, void (*build)(), int samples = 0, bool hud =
   // Settle: starts, animations, effects one frame in.
   engine::Engine::Instance().Tick(1.f / 60.f);
   auto* r = w->renderer();
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    state.SkipWithError("the offscreen window has no framebuffer to present to");
+    return;
+  }
   for (auto _ : state) {
     r->Render();
     if (hud) DrawHud();
     r->RenderOverlay();
+    r->BlitToWindow(w->width(), w->height());
     glFinish();
   }
+  state.counters["sky"] = r->stats().sky;
   state.counters["draws"] = r->stats().drawCalls;
   state.counters["meshes"] = r->stats().meshes;
   state.counters["culled"] = r->stats().culled;
@@ -83,8 +90,8 @@ void Frame(benchmark::State& state, void (*build)(), int samples = 0, bool hud =
   engine::Engine::Instance().Reset();
 }
 
-// The floor the others are measured against: an empty world, so the frame only clears,
-// resolves and waits for the pixels.
+// The floor the others are measured against: the same frame of an empty world, so it only
+// clears, resolves (multisampled), copies to the window and waits for the pixels.
 void BM_ClearOnlyFrame(benchmark::State& state) {
   Frame(state, [] {}, 0, false);
 }
