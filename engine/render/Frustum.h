@@ -41,6 +41,9 @@ class ViewCorners {
  public:
   // The rays through the four corners of the screen, from the near plane to the far one.
   explicit ViewCorners(const glm::mat4& viewProj) {
+    // Clip space keeps -w <= z: the near plane, facing into the view.
+    near_plane_ = glm::vec4(viewProj[0][3] + viewProj[0][2], viewProj[1][3] + viewProj[1][2],
+                            viewProj[2][3] + viewProj[2][2], viewProj[3][3] + viewProj[3][2]);
     const glm::mat4 inv = glm::inverse(viewProj);
     auto at = [&](float x, float y, float z) {
       glm::vec4 p = inv * glm::vec4(x, y, z, 1.f);
@@ -55,9 +58,15 @@ class ViewCorners {
   // True when every corner ray meets the box `shape` maps the box of half extents `half`
   // (centred on the origin) to, between the near and far planes. What the box shows of
   // itself is convex on the screen, so it then covers every pixel in front of the far plane.
-  // A closed box shows only its outside: a near corner inside it does not count (its faces
-  // there are back faces). A degenerate matrix (no inverse) never covers.
+  // A closed box shows only its outside, so it must lie wholly in front of the near plane:
+  // where the near plane cuts it, the view would look out through its back faces, which are
+  // not drawn. A degenerate matrix (no inverse) never covers.
   bool CoveredBy(const glm::mat4& shape, const glm::vec3& half, bool closed) const {
+    if (closed)
+      for (int i = 0; i < 8; ++i) {
+        const glm::vec3 c(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+        if (!(glm::dot(near_plane_, shape * glm::vec4(c, 1.f)) > 0.f)) return false;
+      }
     const glm::mat4 inv = glm::inverse(shape);
     for (size_t i = 0; i < 4; ++i) {
       const glm::vec3 a = glm::vec3(inv * glm::vec4(near_[i], 1.f));
@@ -81,6 +90,7 @@ class ViewCorners {
 
  private:
   std::array<glm::vec3, 4> near_, far_;
+  glm::vec4 near_plane_;
 };
 
 }  // namespace engine::render

@@ -604,8 +604,10 @@ void Renderer::Render() {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(bg.r, bg.g, bg.b, 1.f);
-  glClear(multisampled ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!cam) return;
+  if (!cam) {
+    glClear(multisampled ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
 
   const glm::mat4 viewProj = cam->ViewProjection();
   Transform* camT = cam->transform();
@@ -617,8 +619,9 @@ void Renderer::Render() {
   for (auto& v : g.opaque) v.clear();
   g.transparent.clear();
   const Frustum frustum(viewProj);
-  // The sky draws only where no mesh did: when one opaque box or plane (the ground) fills the
-  // view, it would depth-test a whole screen of pixels and pass none.
+  // When one opaque box or plane (the ground) fills the view, every pixel gets drawn: the
+  // colour needs no clearing, and the sky, drawn only where no mesh did, would depth-test a
+  // whole screen of pixels and pass none.
   const bool skyWanted = cam->useSky && RenderSettings::skybox;
   bool viewFilled = false;
   const ViewCorners corners(viewProj);
@@ -650,7 +653,7 @@ void Renderer::Render() {
       g.transparent.push_back({glm::dot(glm::vec3(m[3]) - camPos, camFwd), mesh, in});
     else {
       g.opaque[static_cast<size_t>(mesh) + (glm::determinant(glm::mat3(m)) < 0.f ? g.meshes.size() : 0)].push_back(in);
-      if (skyWanted && !viewFilled) {
+      if (!viewFilled) {
         if (r->mesh == PrimitiveType::Box) {
           viewFilled = corners.CoveredBy(m, glm::vec3(0.5f), true);
         } else if (r->mesh == PrimitiveType::Plane) {
@@ -664,6 +667,8 @@ void Renderer::Render() {
     }
     ++stats_.meshes;
   }
+
+  glClear(viewFilled ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   // ---- opaque meshes: one instanced draw per primitive ----
   glEnable(GL_DEPTH_TEST);

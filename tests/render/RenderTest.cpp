@@ -2,6 +2,8 @@
 // it should, in the right colours and order, and the picture file is the right way up.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <SDL2/SDL.h>
 #include <stb/stb_image.h>
 
@@ -510,6 +512,10 @@ TEST_F(RenderTest, SkyIsLeftOutOnlyWhenTheGroundFillsTheView) {
     glm::vec3 size, position;
     float fade, farClip;
     bool filled;
+    // Placed in the camera's frame instead (position along right, up, forward), turned by
+    // this many degrees about the camera's up.
+    bool fromCamera = false;
+    float turn = 0.f;
   };
   const Case cases[] = {
       {"ground box fills the view", PrimitiveType::Box, {40, 0.2f, 40}, {0, -0.1f, 0}, 1.f, 200.f, true},
@@ -521,6 +527,10 @@ TEST_F(RenderTest, SkyIsLeftOutOnlyWhenTheGroundFillsTheView) {
       // The view starts 100 behind the camera (its near plane), inside the box: only back
       // faces there, and those are not drawn.
       {"view starts inside a box", PrimitiveType::Box, {400, 400, 400}, {0, 4, -6}, 1.f, 200.f, false},
+      // A box turned into a diamond whose front edge pokes through the near plane in the
+      // middle of the view, while the corner rays still meet its front faces.
+      {"near plane cuts the box mid-view", PrimitiveType::Box, {14.14f, 20, 14.14f}, {0, 0, -90.5f}, 1.f, 200.f, false,
+       true, 45.f},
   };
   for (const Case& k : cases) {
     Engine::Instance().Reset();
@@ -538,12 +548,20 @@ TEST_F(RenderTest, SkyIsLeftOutOnlyWhenTheGroundFillsTheView) {
     mr->size = k.size;
     mr->SetColor({0.9f, 0.1f, 0.1f, 1.f});
     mr->fade = k.fade;
-    ground->transform()->SetPosition(k.position);
+    if (k.fromCamera) {
+      Transform* t = cam->transform();
+      ground->transform()->SetPosition(t->position() + t->right() * k.position.x + t->up() * k.position.y +
+                                       t->forward() * k.position.z);
+      ground->transform()->SetRotation(t->rotation() * glm::angleAxis(glm::radians(k.turn), glm::vec3(0, 1, 0)));
+    } else {
+      ground->transform()->SetPosition(k.position);
+    }
     Frame();
     EXPECT_EQ(window_->renderer()->stats().sky, !k.filled) << k.name;
     const int w = window_->width(), h = window_->height();
-    // The top left corner (the far end of the view) is the one every unfilled case leaves open.
-    const Rgb corner = At(1, h - 2);
+    // The top left corner (the far end of the view) is the one every unfilled case leaves
+    // open, but for the box the near plane cuts, which is open in the middle.
+    const Rgb corner = k.fromCamera ? At(w / 2, h / 2) : At(1, h - 2);
     if (k.filled) {
       for (Rgb p : {corner, At(w - 2, h - 2), At(1, 1), At(w - 2, 1)}) EXPECT_GT(p.r, 2 * p.b) << k.name;
     } else {
