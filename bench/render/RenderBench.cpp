@@ -126,25 +126,29 @@ void BM_BusyBattleFrameMsaa4Es3(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BusyBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_HundredMonstersFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ClearOnlyFrameMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BusyBattleFrameMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_HundredMonstersFrameMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BusyBattleFrameEs3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_HundredMonstersFrameEs3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BusyBattleFrameMsaa4Es3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BusyBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_HundredMonstersFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ClearOnlyFrameMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BusyBattleFrameMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_HundredMonstersFrameMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BusyBattleFrameEs3)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_HundredMonstersFrameEs3)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BusyBattleFrameMsaa4Es3)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Iterations are counted on the wall clock: the main thread's CPU time is a small part of a
+// frame the rasteriser's threads draw, and counting on it ran the floor for a minute.
+const std::string kRun = "/min_time:2.000/real_time";
 
 int main(int argc, char** argv) {
   return bench::RunWithSummary(argc, argv, [](const bench::SummaryReporter& r) {
     for (const char* msaa : {"", "Msaa4"}) {
-      const std::string clear = std::string("BM_ClearOnlyFrame") + msaa + "/min_time:2.000";
+      const std::string clear = std::string("BM_ClearOnlyFrame") + msaa + kRun;
       if (!r.Has(clear)) continue;
       const std::string label = *msaa ? " (4x MSAA)" : "";
       bench::Figure(("clear-only frame" + label).c_str(), r.Ms(clear), "ms", "the floor");
-      const std::string busy = std::string("BM_BusyBattleFrame") + msaa + "/min_time:2.000";
-      const std::string crowd = std::string("BM_HundredMonstersFrame") + msaa + "/min_time:2.000";
+      const std::string busy = std::string("BM_BusyBattleFrame") + msaa + kRun;
+      const std::string crowd = std::string("BM_HundredMonstersFrame") + msaa + kRun;
       if (r.Has(busy))
         bench::Figure(("busy battle frame / clear-only" + label).c_str(), r.Ms(busy) / r.Ms(clear), "x",
                       "goal <= 3x (busy " + std::to_string(r.Ms(busy)) + " ms)");
@@ -154,7 +158,7 @@ int main(int argc, char** argv) {
     }
     // The phone's API against desktop GL, each frame measured in this run.
     for (const char* frame : {"BusyBattleFrame", "HundredMonstersFrame", "BusyBattleFrameMsaa4"}) {
-      const std::string desk = std::string("BM_") + frame + "/min_time:2.000";
+      const std::string desk = std::string("BM_") + frame + kRun;
       const std::string es = std::string("BM_") + frame + "Es3/min_time:2.000";
       if (r.Has(desk) && r.Has(es))
         bench::Figure((std::string(frame) + " ES 3.0 / desktop GL").c_str(), r.Ms(es) / r.Ms(desk), "x",
