@@ -12,9 +12,11 @@
 
 #include "bench/BenchSummary.h"
 #include "engine/io/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "tools/battle-shots/Staging.h"
 
 namespace {
@@ -90,13 +92,20 @@ void Frame(benchmark::State& state, void (*build)(), int samples = 0, bool hud =
   engine::Engine::Instance().Reset();
 }
 
-// The floor the others are measured against: the same frame of an empty world, so it only
-// clears, resolves (multisampled), copies to the window and waits for the pixels.
+// The floor the others are measured against: the same frame of a world with a camera and
+// nothing to see (no sky), so it only clears, resolves (multisampled), copies to the window
+// and waits for the pixels. Without a camera the renderer would clear only the interface's
+// single-sample frame, as for the splash: not the battle's fixed cost.
+void EmptyWorld() {
+  auto* cam = engine::GameObject::Create("Main Camera")->AddComponent<engine::render::Camera>();
+  cam->orthographic = true;
+  cam->useSky = false;
+}
 void BM_ClearOnlyFrame(benchmark::State& state) {
-  Frame(state, [] {}, 0, false);
+  Frame(state, EmptyWorld, 0, false);
 }
 void BM_ClearOnlyFrameMsaa4(benchmark::State& state) {
-  Frame(state, [] {}, 4, false);
+  Frame(state, EmptyWorld, 4, false);
 }
 void BM_BusyBattleFrame(benchmark::State& state) {
   Frame(state, [] { staging::Build(staging::StandardShots()[0], {}, 7); });
