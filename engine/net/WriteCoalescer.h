@@ -3,10 +3,12 @@
 // wire and sends them in one write when it completes. A burst of small messages (telemetry
 // events) then costs a few system calls and TCP segments instead of one per message, and the
 // peer reads them in large chunks. A synchronous write (the connection's messages) copies and
-// returns at once; an asynchronous one (the WebSocket's own control frames) completes at once
-// once copied, until `kHoldAbove` bytes wait: then it waits for the wire. What waits is
-// counted by Waiting() and bounded by the client above. Teardown waits until everything
-// written has gone out. Private to engine/net.
+// returns at once; an asynchronous one (the WebSocket's own control frames) copies when it
+// starts and completes on the next turn. Copying when it starts matters: over TLS the bytes
+// handed down live in the TLS layer's one output buffer, which the next message's write fills
+// again. What waits is counted by Waiting() and bounded by the client above (its
+// `maxQueuedBytes`). Teardown waits until everything written has gone out. Private to
+// engine/net.
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
@@ -25,7 +27,6 @@ class WriteCoalescer {
   using executor_type = typename Next::executor_type;
   using next_layer_type = Next;
   static constexpr std::size_t kGather = 64 * 1024;
-  static constexpr std::size_t kHoldAbove = 256 * 1024;
 
   template <class... Args>
   explicit WriteCoalescer(Args&&... args)
@@ -88,13 +89,8 @@ class WriteCoalescer {
   auto async_write_some(const Buffers& buffers, Handler&& handler) {
     return boost::asio::async_initiate<Handler, void(boost::beast::error_code, std::size_t)>(
         [this](auto h, const Buffers& b) {
-          auto accept = [this, b](auto h2) {
-            if (s_->error) return Complete(std::move(h2), s_->error, 0);
-            Complete(std::move(h2), {}, Accept(b));
-          };
-          if (s_->pending.size() < kHoldAbove) return accept(std::move(h));
-          // Too much waits already: copy once the wire has taken what is in flight.
-          WhenDrained([accept, h = std::move(h)]() mutable { accept(std::move(h)); });
+          if (s_->error) return Complete(std::move(h), s_->error, 0);
+          Complete(std::move(h), {}, Accept(b));
         },
         handler, buffers);
   }
