@@ -69,7 +69,20 @@ bool FieldReader::Bad(const std::string& path, const std::string& why, const Jso
   return Bad(path, why + ", not " + shown);
 }
 
-bool FieldReader::NotEnumValue(const std::string& path, const Json& value) {
+bool FieldReader::EnumKey(const Json& v, const std::string& path, std::string& name, long long& number) {
+  if (v.is_string()) {
+    name = v.get<std::string>();
+    return true;
+  }
+  if (v.is_number_integer()) {
+    number = v.get<long long>();
+    return true;
+  }
+  return Bad(path, "must be an enumeration member name or its number", v);
+}
+
+bool FieldReader::NotEnumMember(const std::string& path, const Json& value) {
+  if (value.is_string()) return Bad(path, "\"" + value.get<std::string>() + "\" is not a member of the enumeration");
   return Bad(path, value.dump() + " is not a value of the enumeration");
 }
 

@@ -243,25 +243,21 @@ class FieldReader {
   template <class E>
   bool EnumValue(const Json& v, const std::string& path, E& out, std::optional<E> (*byName)(const std::string&),
                  std::optional<E> (*byNumber)(long long)) {
-    std::optional<E> e;
-    if (v.is_string()) {
-      e = byName(v.get<std::string>());
-      if (!e) return Bad(path, "\"" + v.get<std::string>() + "\" is not a member of the enumeration");
-    } else if (v.is_number_integer()) {
-      e = byNumber(v.get<long long>());
-      if (!e) return NotEnumValue(path, v);
-    } else {
-      return Bad(path, "must be an enumeration member name or its number", v);
-    }
+    std::string name;
+    long long number = 0;
+    if (!EnumKey(v, path, name, number)) return false;
+    std::optional<E> e = v.is_string() ? byName(name) : byNumber(number);
+    if (!e) return NotEnumMember(path, v);
     out = *e;
     return true;
   }
+  // Out of line, so that a unit reading an enumeration does not instantiate JSON's conversions
+  // and its writer: the member's name (a text) or number, or false after reporting the problem.
+  bool EnumKey(const Json& v, const std::string& path, std::string& name, long long& number);
+  bool NotEnumMember(const std::string& path, const Json& value);
   // Reports and returns false (for `return Bad(...)`); `value`, when given, is quoted.
   bool Bad(const std::string& path, const std::string& why, const Json& value);
   bool Bad(const std::string& path, const std::string& why);
-  // Out of line: writing JSON text is a large template, kept out of every unit that reads an
-  // enumeration.
-  bool NotEnumValue(const std::string& path, const Json& value);
 
   const Json& j_;
   std::string file_;

@@ -115,7 +115,7 @@ TEST_F(PrefabTest, ObjectEntriesSetTheObjectAndNullMeansNotSet) {
 TEST(PrefabFields, NestedRecordsColourListsTextMapsAndEnumerations) {
   const Json j = Json::parse(R"({"l": {"segments": 12, "jitter": "x"}, "colors": ["#ff0000", [0, 1, 0], "red"],
                                  "tokens": {"play": "tok", "level": 3}, "bad": {"a": [1]},
-                                 "kind": "Two", "num": 3, "odd": "Five", "far": 9})");
+                                 "kind": "Two", "num": 3, "odd": "Five", "far": 9, "flag": true})");
   const Fields f(j, nullptr, "fixture");
   const Fields l = f.Nested("l");
   EXPECT_EQ(l.Int("segments"), 12);
@@ -156,6 +156,8 @@ TEST(PrefabFields, NestedRecordsColourListsTextMapsAndEnumerations) {
             "fixture.odd: \"Five\" is not a member of the enumeration");
   EXPECT_EQ(message([&] { f.Enum<Count>("far", Count::One, byName, byNumber); }),
             "fixture.far: 9 is not a value of the enumeration");
+  EXPECT_EQ(message([&] { f.Enum<Count>("flag", Count::One, byName, byNumber); }),
+            "fixture.flag: must be an enumeration member name or its number, not true");
 }
 
 TEST(PrefabFields, HexColoursTakeExactlyTwoDigitsAChannel) {
