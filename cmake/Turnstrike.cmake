@@ -20,7 +20,8 @@ endfunction()
 # instead of the static libraries: a changed game file then relinks that library, not twenty
 # programs (LINK_DEPENDS_NO_SHARED). Everything else - the game itself, benchmarks, tools, the
 # engine's own tests - links the static libraries as before, so a program copied elsewhere
-# (a "before" build kept for a comparison) still carries its own code.
+# (a "before" build kept for a comparison) still carries its own code. Tools and helper
+# programs named with ts_shared_game link the shared library too.
 option(TURNSTRIKE_SHARED_TESTS "Game-level test programs link the game as one shared library" ON)
 if(TURNSTRIKE_SHARED_TESTS AND TURNSTRIKE_TESTS)
   # The shared library needs position-independent objects; all units get the same flags so
@@ -51,6 +52,31 @@ function(ts_test_library)
     endforeach()
   endforeach()
   set_property(GLOBAL PROPERTY TS_TEST_LIBRARY_MEMBERS ${in_tree})
+endfunction()
+
+# ts_shared_game(<program>...): a tool or helper program (not a benchmark, not the game) that
+# links the game's libraries links the test shared library in their place when there is one,
+# like the game-level tests: a changed game file then relinks one library instead of each of
+# them. Benchmarks stay static: their figures are measured on the code as the game links it.
+function(ts_shared_game)
+  set_property(GLOBAL APPEND PROPERTY TS_SHARED_GAME_PROGRAMS ${ARGN})
+endfunction()
+# Called once every target exists (the shared library is made after the tools are declared).
+function(ts_link_shared_game)
+  get_property(programs GLOBAL PROPERTY TS_SHARED_GAME_PROGRAMS)
+  get_property(members GLOBAL PROPERTY TS_TEST_LIBRARY_MEMBERS)
+  if(NOT TARGET turnstrike_tests)
+    return()
+  endif()
+  foreach(p ${programs})
+    if(NOT TARGET ${p})
+      continue()
+    endif()
+    get_target_property(libs ${p} LINK_LIBRARIES)
+    list(REMOVE_ITEM libs ${members})
+    list(APPEND libs turnstrike_tests)
+    set_target_properties(${p} PROPERTIES LINK_LIBRARIES "${libs}" LINK_DEPENDS_NO_SHARED ON)
+  endforeach()
 endfunction()
 
 set(TURNSTRIKE_UNITY_TESTS 4 CACHE STRING "Test files compiled together per unit (1: each alone)")
