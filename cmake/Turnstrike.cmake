@@ -79,7 +79,7 @@ function(ts_link_shared_game)
   endforeach()
 endfunction()
 
-set(TURNSTRIKE_UNITY_TESTS 4 CACHE STRING "Test files compiled together per unit (1: each alone)")
+set(TURNSTRIKE_UNITY_TESTS 8 CACHE STRING "Test files compiled together per unit (1: each alone)")
 # ts_test(<name> [LIBS ...]): a GoogleTest program from the .cpp files in the calling folder.
 function(ts_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
