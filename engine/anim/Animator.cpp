@@ -110,16 +110,21 @@ void Animator::Sample() {
       const Bound& b = bound_.find(tr.path)->second;
       trackParts_.push_back({b.t, b.life.get()});
     }
+    partsCheckedAt_ = ~uint64_t{0};
+  }
+  // A part's lifetime is read only after some object went down since the last look: most
+  // frames nothing did, and a crowd's parts' lifetimes are lines of memory apart.
+  const uint64_t destroyed = Engine::Instance().objectsDestroyed();
+  if (partsCheckedAt_ != destroyed) {
+    partsCheckedAt_ = destroyed;
+    for (TrackPart& part : trackParts_)
+      if (part.t && !part.life->alive) part.t = nullptr;
   }
   // The parts lie apart in memory: ask for all of them before writing the first.
-  for (const TrackPart& part : trackParts_) {
-    __builtin_prefetch(part.life);
-    __builtin_prefetch(part.t, 1);
-  }
+  for (const TrackPart& part : trackParts_) __builtin_prefetch(part.t, 1);
   for (size_t i = 0; i < tracks.size(); ++i) {
     const ClipTrack& tr = tracks[i];
-    const TrackPart& part = trackParts_[i];
-    Transform* t = part.life->alive ? part.t : nullptr;
+    Transform* t = trackParts_[i].t;
     if (!t) continue;
     if (!tr.position.empty()) t->localPosition = AnimationClip::Sample(tr.position, time_);
     if (!tr.rotation.empty()) t->localRotation = AnimationClip::Sample(tr.rotation, time_);

@@ -74,7 +74,8 @@ class Animator : public Component {
     const Lifetime* life;
   };
   ClipPtr sampledClip_;
-  std::vector<TrackPart> trackParts_;
+  std::vector<TrackPart> trackParts_;  // t is null once the part is gone
+  uint64_t partsCheckedAt_ = 0;        // Engine::objectsDestroyed() when the parts were last checked
   std::set<std::string> warned_;  // event functions without a receiver, warned once
 };
 

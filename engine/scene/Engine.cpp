@@ -320,6 +320,7 @@ void Engine::DestroyObjectNow(GameObject* go) {
       c->lifetime()->alive = false;
     }
     o->lifetime()->alive = false;
+    ++objectsDestroyed_;
   }
   if (Transform* p = go->transform_.parent()) {
     auto& c = p->children_;

@@ -88,6 +88,9 @@ class Engine {
   // The scene the next frame will load (empty when none is asked for).
   const std::string& pendingSceneName() const { return pendingScene_; }
   int sceneLoadCount() const { return sceneLoads_; }
+  // Objects gone so far (their lifetimes ended). While it stands still, every object a
+  // component holds on to is still there: no need to read each one's lifetime.
+  uint64_t objectsDestroyed() const { return objectsDestroyed_; }
   // Called after every scene load while the owner lives.
   void AddSceneLoadedListener(Object* owner, std::function<void(const std::string&)> fn);
 
@@ -216,6 +219,7 @@ class Engine {
   std::vector<Component*> hooked_[3];  // FixedUpdate, Update, LateUpdate
   uint32_t pass_ = 0;                  // the latest pass of EachHooked
   uint64_t nextSerial_ = 1;
+  uint64_t objectsDestroyed_ = 0;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> startBatch_;
   struct DelayedDestroy {
