@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     // The phone's API against desktop GL, each frame measured in this run.
     for (const char* frame : {"BusyBattleFrame", "HundredMonstersFrame", "BusyBattleFrameMsaa4"}) {
       const std::string desk = std::string("BM_") + frame + kRun;
-      const std::string es = std::string("BM_") + frame + "Es3/min_time:2.000";
+      const std::string es = std::string("BM_") + frame + "Es3" + kRun;
       if (r.Has(desk) && r.Has(es))
         bench::Figure((std::string(frame) + " ES 3.0 / desktop GL").c_str(), r.Ms(es) / r.Ms(desk), "x",
                       "goal ~1x (ES " + std::to_string(r.Ms(es)) + " ms, desktop " + std::to_string(r.Ms(desk)) + " ms)");
