@@ -154,6 +154,11 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
   // Moved boxes only update their leaves; nothing pairs as they move.
   impl_->broadphase.m_deferedcollide = true;
+  // A walking monster's box leaves its leaf's margin at nearly every step, and each time the
+  // leaf is taken out of the tree and put back (a walk down a tree of thousands of leaves).
+  // Leaves stretched ahead in the direction of motion by half the box are put back a few
+  // times less often; queries see a few more candidates, and the exact tests decide.
+  impl_->broadphase.m_prediction = 0.5f;
 }
 
 btCollisionWorld* PhysicsWorld::world() { return &impl_->world; }
