@@ -90,6 +90,51 @@ int DrawUiRuns(const std::vector<V>& v, size_t first, size_t count, GLuint textu
   return draws;
 }
 
+// Each world pass's GL state, set in one place: the frame's passes and the warming steps that
+// compile the driver's variants for them before they are needed must set the same state.
+void BlendOver() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
+void BlendAdd() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); }
+
+void OpaquePass() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+// Closed solids show only their outside. The view turns +Z forward (a mirror), so a face wound
+// counter-clockwise from outside reaches the screen clockwise; a mirrored instance turns it back.
+void CullBackFaces(bool mirrored) {
+  glEnable(GL_CULL_FACE);
+  glFrontFace(mirrored ? GL_CCW : GL_CW);
+}
+
+// Transparent meshes, shadows and effects: depth-tested, not depth-written, blended over.
+void BlendedPass() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  BlendOver();
+}
+
+void DepthRange(float nearZ, float farZ) {
+  if (epoxy_is_desktop_gl()) glDepthRange(nearZ, farZ);
+  else glDepthRangef(nearZ, farZ);
+}
+
+// The sky lies at the far end of the depth range, behind everything an opaque mesh drew.
+void BeginSkyPass() {
+  OpaquePass();
+  glDepthMask(GL_FALSE);
+  DepthRange(1.f, 1.f);
+}
+
+void EndSkyPass() {
+  DepthRange(0.f, 1.f);
+  glDepthMask(GL_TRUE);
+}
+
 template <class V>
 void Upload(GLuint vbo, const std::vector<V>& v, size_t& capacity) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -266,17 +311,11 @@ void Renderer::Gl::Warm(int step) {
       break;
     case 4:  // opaque meshes, then transparent ones
     case 5: {
-      const bool transparent = step == 5;
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GL_LEQUAL);
-      glDepthMask(transparent ? GL_FALSE : GL_TRUE);
-      if (transparent) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      if (step == 5) {
+        BlendedPass();
       } else {
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
+        OpaquePass();
+        CullBackFaces(false);
       }
       scratch.assign(1, Instance{});
       Upload(instanceVbo, scratch, instanceCap);
@@ -289,37 +328,28 @@ void Renderer::Gl::Warm(int step) {
       break;
     }
     case 6:  // sky, where nothing drew
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GL_LEQUAL);
-      glDepthMask(GL_FALSE);
-      glDisable(GL_BLEND);
-      if (epoxy_is_desktop_gl()) glDepthRange(1.0, 1.0);
-      else glDepthRangef(1.f, 1.f);
+      BeginSkyPass();
       glUseProgram(skyProg);
       glBindVertexArray(emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
-      if (epoxy_is_desktop_gl()) glDepthRange(0.0, 1.0);
-      else glDepthRangef(0.f, 1.f);
+      EndSkyPass();
       break;
     case 7:  // shadows and effects, blended and added
-      glEnable(GL_DEPTH_TEST);
-      glDepthMask(GL_FALSE);
-      glEnable(GL_BLEND);
+      BlendedPass();
       fxAll.assign(3, FxVertex{});
       Upload(fxVbo, fxAll, fxCap);
       glUseProgram(fxProg);
       glBindVertexArray(fxVao);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDrawArrays(GL_TRIANGLES, 0, 3);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      BlendAdd();
       glDrawArrays(GL_TRIANGLES, 0, 3);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      BlendOver();
       break;
     case 8: {  // world widgets and interface images, on the resolved frame
       BindOverlayTarget();
       glDisable(GL_DEPTH_TEST);
       glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      BlendOver();
       glActiveTexture(GL_TEXTURE0);
       BindTexture(Font::Atlas());
       world.assign(3, WorldVertex{});
@@ -671,9 +701,7 @@ void Renderer::Render() {
   glClear(viewFilled ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   // ---- opaque meshes: one instanced draw per primitive ----
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_BLEND);
+  OpaquePass();
   glDisable(GL_CULL_FACE);
   glUseProgram(g.meshProg);
   glUniformMatrix4fv(g.mViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -702,14 +730,11 @@ void Renderer::Render() {
   for (size_t k = 0; k < g.opaque.size(); ++k) {
     if (g.opaque[k].empty()) continue;
     const int index = static_cast<int>(k % meshCount);
-    // Closed solids show only their outside: back faces are skipped (half the fragments of a
-    // crowd). Flat shapes (grounds, zones, quads) may be seen from either side.
+    // Back faces of closed solids are skipped (half the fragments of a crowd). Flat shapes
+    // (grounds, zones, quads) may be seen from either side.
     const bool closed = index < static_cast<int>(PrimitiveType::Plane) || index >= kBaseMeshes;
     if (closed) {
-      // The view turns +Z forward (a mirror), so a face wound counter-clockwise from outside
-      // reaches the screen clockwise; a mirrored instance turns it back.
-      glEnable(GL_CULL_FACE);
-      glFrontFace(k >= meshCount ? GL_CCW : GL_CW);
+      CullBackFaces(k >= meshCount);
     } else {
       glDisable(GL_CULL_FACE);
     }
@@ -730,10 +755,7 @@ void Renderer::Render() {
   if (skyWanted && !viewFilled) {
     stats_.sky = true;
     SkyColors sky = SkyColorsOf(*RenderSettings::skybox);
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
-    if (epoxy_is_desktop_gl()) glDepthRange(1.0, 1.0);
-    else glDepthRangef(1.f, 1.f);
+    BeginSkyPass();
     glUseProgram(g.skyProg);
     glUniform3fv(g.sTop, 1, &sky.top.r);
     glUniform3fv(g.sHorizon, 1, &sky.horizon.r);
@@ -742,9 +764,7 @@ void Renderer::Render() {
     glBindVertexArray(g.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
-    if (epoxy_is_desktop_gl()) glDepthRange(0.0, 1.0);
-    else glDepthRangef(0.f, 1.f);
-    glDepthMask(GL_TRUE);
+    EndSkyPass();
   }
 
   // ---- effects geometry (CPU-built camera-facing quads) ----
@@ -827,9 +847,7 @@ void Renderer::Render() {
   g.fxAll.insert(g.fxAll.end(), g.fxAlpha.begin(), g.fxAlpha.end());
   g.fxAll.insert(g.fxAll.end(), g.fxAdd.begin(), g.fxAdd.end());
 
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
+  BlendedPass();
   if (!g.fxAll.empty()) {
     Upload(g.fxVbo, g.fxAll, g.fxCap);
   }
@@ -869,9 +887,9 @@ void Renderer::Render() {
       ++stats_.drawCalls;
     }
     if (!g.fxAdd.empty()) {
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      BlendAdd();
       glDrawArrays(GL_TRIANGLES, first + static_cast<GLint>(g.fxAlpha.size()), static_cast<GLsizei>(g.fxAdd.size()));
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      BlendOver();
       ++stats_.drawCalls;
     }
   }
@@ -983,7 +1001,7 @@ void Renderer::RenderOverlay() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    BlendOver();
     glm::mat4 px = glm::ortho(0.f, float(width_), 0.f, float(height_), -1.f, 1.f);
     if (solid != g.uiProg) {
       glUseProgram(g.uiSolidProg);
