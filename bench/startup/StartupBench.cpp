@@ -7,6 +7,7 @@
 // settings button as the window system delivers a click, and counts the frames until the
 // settings screen answers: home must take a tap at once. `bench_startup --one --trace`
 // prints every frame's time to stderr.
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,8 +39,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Seconds since this process was started by the kernel (includes loading the executable).
+// The parent's clock (CLOCK_BOOTTIME, ns) just before it spawned this process, passed down.
+constexpr const char* kSpawnedAt = "TS_BENCH_SPAWNED_NS";
+
+double BootClockSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+// Seconds since this process was started by the kernel (includes loading the executable):
+// from the parent's clock when it passed one, else from /proc's start time, which counts in
+// clock ticks (10 ms) and so reads some 5 ms high on average.
 double SinceProcessStart() {
+  if (const char* at = std::getenv(kSpawnedAt); at && *at) {
+    char* end = nullptr;
+    const long long ns = std::strtoll(at, &end, 10);
+    if (end && *end == '\0' && ns > 0) return BootClockSeconds() - ns * 1e-9;
+  }
   std::ifstream f("/proc/self/stat");
   std::string s((std::istreambuf_iterator<char>(f)), {});
   auto close = s.rfind(')');
@@ -53,9 +70,7 @@ double SinceProcessStart() {
   }
   // Field 22 (starttime) is the 20th after the command name.
   double start = std::stod(fields.at(19)) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  return now.tv_sec + now.tv_nsec * 1e-9 - start;
+  return BootClockSeconds() - start;
 }
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
@@ -192,14 +207,33 @@ int OneRun(bool trace) {
   return 0;
 }
 
-// One fresh process; its phases, or false when it failed.
+// One fresh process; its phases, or false when it failed. Spawned directly (no shell between),
+// with the parent's clock read just before, so the child's time before main is exact.
 bool RunChild(const char* self, std::vector<double>& phases) {
-  std::string cmd = std::string("'") + self + "' --one";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return false;
+  int out[2];
+  if (pipe(out) != 0) return false;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&fa, out[0]);
+  posix_spawn_file_actions_addclose(&fa, out[1]);
+  char one[] = "--one";
+  char* args[] = {const_cast<char*>(self), one, nullptr};
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  setenv(kSpawnedAt, std::to_string(now.tv_sec * 1000000000LL + now.tv_nsec).c_str(), 1);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, self, &fa, nullptr, args, environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(out[1]);
+  if (spawned != 0) {
+    close(out[0]);
+    return false;
+  }
+  FILE* p = fdopen(out[0], "r");
   char line[512];
   bool got = false;
-  while (std::fgets(line, sizeof line, p)) {
+  while (p && std::fgets(line, sizeof line, p)) {
     double v[13];
     if (std::sscanf(line, "RUN %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4],
                     &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12]) == 13) {
@@ -207,7 +241,11 @@ bool RunChild(const char* self, std::vector<double>& phases) {
       got = true;
     }
   }
-  return pclose(p) == 0 && got;
+  if (p) std::fclose(p);
+  else close(out[0]);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got;
 }
 
 }  // namespace
@@ -223,13 +261,19 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("ts_bench_startup_cache_" + std::to_string(getpid()));
   std::filesystem::remove_all(cache);
   setenv("TS_BENCH_CACHE_DIR", cache.c_str(), 1);
+  std::error_code ec;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (self.empty()) {
+    std::fprintf(stderr, "bench_startup: cannot find its own executable\n");
+    return 1;
+  }
   std::vector<double> figures, lessWindow, windows, firstShown, shown, answered, seenWait, lessSeen;
   std::printf("%-6s %8s %8s %9s %10s %9s %11s %10s %10s %11s %9s\n", "run", "exec_ms", "boot_ms", "window_ms", "1st_frame",
               "(tick", "present)", "to_home", "home_frame", "startup_ms", "tap_ms");
   double cold = 0;
   for (int r = 0; r <= runs; ++r) {
     std::vector<double> v;
-    if (!RunChild(argv[0], v)) {
+    if (!RunChild(self.c_str(), v)) {
       std::fprintf(stderr, "bench_startup: run %d failed\n", r);
       return 1;
     }
