@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cmath>
+#include <exception>
 #include <filesystem>
+#include <thread>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/io/Log.h"
@@ -12,6 +14,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/Font.h"
+#include "engine/render/Window.h"
 #include "engine/replay/Session.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
@@ -103,6 +106,10 @@ void BootTools(const BootConfig& c) {
 }
 
 bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
+  return BootStore(c, error, exitCode) && BootWorld(c, error, exitCode);
+}
+
+bool BootStore(const BootConfig& c, std::string& error, int* exitCode) {
   if (exitCode) *exitCode = 1;
   // A file size limit (ulimit -f) must not kill the game: a write past it fails with EFBIG
   // instead, and the save and log paths treat that as the write error it is.
@@ -133,6 +140,11 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
 
   engine::Resources::SetRoots(c.dataDirs);
   if (!c.soundDir.empty()) engine::Resources::MountFolder("Sounds", c.soundDir);
+  return true;
+}
+
+bool BootWorld(const BootConfig& c, std::string& error, int* exitCode) {
+  if (exitCode) *exitCode = 1;
   WireServices();
   if (!Vantor::DeploymentSettings::Apply(c.settings, error)) {
     if (exitCode && error.rfind("--set", 0) == 0) *exitCode = 2;
@@ -184,6 +196,59 @@ bool Boot(const BootConfig& c, std::string& error, int* exitCode) {
   if (!c.soundDir.empty()) engine::log::Infof("sounds: {}", c.soundDir);
   eng.LoadScene(c.firstScene);
   return true;
+}
+
+bool BootBesideWindow(const BootConfig& c, engine::render::Window& window,
+                      const std::function<engine::render::WindowOptions()>& chooseWindow, std::string& error,
+                      bool& windowFailed, int* exitCode, BootTimes* times) {
+  using Clock = std::chrono::steady_clock;
+  BootTimes t;
+  windowFailed = false;
+  if (!BootStore(c, error, exitCode)) return false;
+  const engine::render::WindowOptions options = chooseWindow();
+  t.stored = Clock::now();
+  // The worker has the engine, the store and the services to itself until it is joined; this
+  // thread touches only SDL and GL (Window::Open), which the worker never does. Offscreen,
+  // Open sets the environment's video driver, which the worker's libraries read: that window
+  // opens before the worker starts.
+  bool opened = false;
+  auto open = [&] {
+    opened = window.Open(options);
+    t.windowOpened = Clock::now();
+  };
+  if (options.headless) open();
+  bool booted = false;
+  std::string bootError;
+  int bootCode = 1;
+  std::exception_ptr thrown;
+  std::thread worker([&] {
+    try {
+      booted = BootWorld(c, bootError, &bootCode);
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    t.worldBooted = Clock::now();
+  });
+  if (!options.headless) open();
+  worker.join();
+  if (thrown || !booted) window.Destroy();
+  if (thrown) std::rethrow_exception(thrown);
+  if (!booted) {
+    error = bootError;
+    if (exitCode) *exitCode = bootCode;
+    return false;
+  }
+  if (!opened) {
+    engine::log::Error(window.openError());
+  } else if (window.Finish()) {
+    t.finished = Clock::now();
+    if (times) *times = t;
+    return true;
+  }
+  windowFailed = true;
+  error = options.headless ? "cannot open offscreen GL (see the log)" : "cannot open a window (see the log)";
+  if (exitCode) *exitCode = 1;
+  return false;
 }
 
 void RunFrames(long n, float dt) {

@@ -1,10 +1,17 @@
 #pragma once
 // Brings the game up: logging, data folders, the settings store, component types, scenes,
 // then the splash scene. Shared by the executable and the end-to-end tests.
+#include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine::render {
+class Window;
+struct WindowOptions;
+}  // namespace engine::render
 
 struct BootConfig {
   std::vector<std::string> dataDirs;  // searched in order
@@ -36,6 +43,25 @@ void BootTools(const BootConfig& config);
 // False with a message when the game cannot start (unwritable save folder, bad data, bad
 // settings); exitCode is then 2 for a bad command line, 1 otherwise.
 bool Boot(const BootConfig& config, std::string& error, int* exitCode = nullptr);
+// Boot in its two steps. BootStore: the save folder and its settings store (the window's size
+// is kept there), the log, the data folders. BootWorld: the rest (services, data check, fonts,
+// components, scenes); it uses no SDL and no GL, so it may run on another thread while the
+// main thread opens the window (see BootBesideWindow), as long as nothing else touches the
+// engine, the store or the log's set-up meanwhile.
+bool BootStore(const BootConfig& config, std::string& error, int* exitCode = nullptr);
+bool BootWorld(const BootConfig& config, std::string& error, int* exitCode = nullptr);
+// Boot and Window::Create, the window's slow opening (SDL video, the GL driver) beside the
+// boot's work: BootStore, then the options chooseWindow gives (it may read the store and the
+// data folders), then BootWorld on a worker thread while this thread opens the window, then
+// the window's Finish. False with a message when either fails (Boot's, or "cannot open a
+// window" with windowFailed set; the window is closed then, the world left for Shutdown).
+// times, when given, gets when each step ended (the start-up bench shows them).
+struct BootTimes {
+  std::chrono::steady_clock::time_point stored, worldBooted, windowOpened, finished;
+};
+bool BootBesideWindow(const BootConfig& config, engine::render::Window& window,
+                      const std::function<engine::render::WindowOptions()>& chooseWindow, std::string& error,
+                      bool& windowFailed, int* exitCode = nullptr, BootTimes* times = nullptr);
 // Puts the network pump in the frame loop (once however often called): network completions
 // are delivered at the start of each frame. Boot does it; worlds made without Boot call it.
 void AddNetworkPump();

@@ -83,11 +83,47 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A window, or headless: offscreen GL when a picture is wanted, else no GL at all. The
+  // window's size is the store's, so this runs once the store is open.
+  auto windowOptions = [&opt] {
+    engine::render::WindowOptions wo;
+    wo.headless = opt.headless;
+    // Headless pictures take the size asked for too (every screen shape can be shot).
+    if (opt.headless && opt.windowSize) ParseWindowSize(*opt.windowSize, wo.width, wo.height);
+    wo.gl = !opt.headless || !opt.screenshot.empty() || !opt.shots.empty();
+    wo.api = opt.gl == "es3" ? engine::render::GlApi::Es30 : engine::render::GlApi::Core33;
+    if (!opt.headless) {
+      WindowChoice choice = ChooseWindow(opt.windowSize, opt.fullscreen, engine::SettingsStore::Main());
+      wo.width = choice.width;
+      wo.height = choice.height;
+      wo.fullscreen = choice.fullscreen;
+      wo.fitToDisplay = !choice.chosen;
+      if (auto icon = engine::Resources::FindFile("icon", {".png"})) wo.iconFile = *icon;
+      engine::log::Infof("window: {}x{}{}", wo.width, wo.height, wo.fullscreen ? ", fullscreen" : "");
+    }
+    return wo;
+  };
+  engine::render::Window window;
   std::string error;
   int code = 1;
-  if (!Boot(cfg, error, &code)) {
-    std::fprintf(stderr, "turnstrike: %s\n", error.c_str());
-    return code;
+  if (opt.headless) {
+    if (!Boot(cfg, error, &code)) {
+      std::fprintf(stderr, "turnstrike: %s\n", error.c_str());
+      return code;
+    }
+    if (!window.Create(windowOptions())) {
+      std::fprintf(stderr, "turnstrike: cannot open offscreen GL (see the log)\n");
+      Shutdown();
+      return 1;
+    }
+  } else {
+    // The window opens while the game boots beside it.
+    bool windowFailed = false;
+    if (!BootBesideWindow(cfg, window, windowOptions, error, windowFailed, &code)) {
+      std::fprintf(stderr, "turnstrike: %s\n", error.c_str());
+      if (windowFailed) Shutdown();
+      return code;
+    }
   }
   // Every battle is recorded (Shutdown writes the one under way).
   RecordOptions rec;
@@ -96,30 +132,6 @@ int main(int argc, char** argv) {
   rec.file = opt.record;
   if (opt.seed) rec.seed = std::to_string(*opt.seed);
   BattleRecorder::Instance().Install(rec);
-
-  // A window, or headless: offscreen GL when a picture is wanted, else no GL at all.
-  engine::render::Window window;
-  engine::render::WindowOptions wo;
-  wo.headless = opt.headless;
-  // Headless pictures take the size asked for too (every screen shape can be shot).
-  if (opt.headless && opt.windowSize) ParseWindowSize(*opt.windowSize, wo.width, wo.height);
-  wo.gl = !opt.headless || !opt.screenshot.empty() || !opt.shots.empty();
-  wo.api = opt.gl == "es3" ? engine::render::GlApi::Es30 : engine::render::GlApi::Core33;
-  WindowChoice choice;
-  if (!opt.headless) {
-    choice = ChooseWindow(opt.windowSize, opt.fullscreen, engine::SettingsStore::Main());
-    wo.width = choice.width;
-    wo.height = choice.height;
-    wo.fullscreen = choice.fullscreen;
-    wo.fitToDisplay = !choice.chosen;
-    if (auto icon = engine::Resources::FindFile("icon", {".png"})) wo.iconFile = *icon;
-    engine::log::Infof("window: {}x{}{}", wo.width, wo.height, wo.fullscreen ? ", fullscreen" : "");
-  }
-  if (!window.Create(wo)) {
-    std::fprintf(stderr, "turnstrike: cannot open %s (see the log)\n", opt.headless ? "offscreen GL" : "a window");
-    Shutdown();
-    return 1;
-  }
 
   if (opt.autoplay || !opt.shots.empty()) {
     int rc = 0;

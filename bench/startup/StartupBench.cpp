@@ -121,19 +121,25 @@ int OneRun(bool trace) {
   if (const char* cache = std::getenv("TS_BENCH_CACHE_DIR")) cfg.cacheDir = cache;
   cfg.settings["ads"] = "none";
   std::string error;
-  if (!Boot(cfg, error)) {
-    std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
-    return 1;
-  }
-  auto tBoot = Clock::now();
   engine::render::Window window;
-  engine::render::WindowOptions wo;
-  wo.headless = false;
-  if (!window.Create(wo)) {
-    std::fprintf(stderr, "bench_startup: no window (run under xvfb-run)\n");
+  bool windowFailed = false;
+  BootTimes bt;
+  // As the game does it: the window opens while the rest of the boot runs beside it.
+  if (!BootBesideWindow(
+          cfg, window,
+          [] {
+            engine::render::WindowOptions wo;
+            wo.headless = false;
+            return wo;
+          },
+          error, windowFailed, nullptr, &bt)) {
+    std::fprintf(stderr, "bench_startup: %s%s\n", error.c_str(), windowFailed ? " (run under xvfb-run)" : "");
     return 1;
   }
-  auto tWindow = Clock::now();
+  // Each step's own time; together they overlap (the window's opening beside the boot's world).
+  const double bootMs = Ms(t0, bt.worldBooted);
+  const double windowMs = Ms(bt.stored, bt.windowOpened) + Ms(std::max(bt.windowOpened, bt.worldBooted), bt.finished);
+  const auto tWindow = bt.finished;
   auto& eng = engine::Engine::Instance();
   float splashWait = 0.f;
   Clock::time_point tFirst{}, tHome{}, tAnswered{}, tWaited{};
@@ -197,9 +203,9 @@ int OneRun(bool trace) {
     return 1;
   }
   const double total = beforeMain + Ms(t0, tHome);
-  std::printf("RUN %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %d %.1f %.1f\n", beforeMain, Ms(t0, tBoot),
-              Ms(tBoot, tWindow), Ms(tWindow, tFirst), Ms(tFirst, tHome), total - splashWait * 1e3, firstTick,
-              firstPresent, homeFrame, splashWait, answeredFrames, Ms(tHome, tAnswered), Ms(tFirst, tWaited));
+  std::printf("RUN %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %d %.1f %.1f %.1f\n", beforeMain, bootMs,
+              windowMs, Ms(tWindow, tFirst), Ms(tFirst, tHome), total - splashWait * 1e3, firstTick,
+              firstPresent, homeFrame, splashWait, answeredFrames, Ms(tHome, tAnswered), Ms(tFirst, tWaited), Ms(t0, tWindow));
   std::fflush(stdout);
   Shutdown();
   window.Destroy();
@@ -234,10 +240,10 @@ bool RunChild(const char* self, std::vector<double>& phases) {
   char line[512];
   bool got = false;
   while (p && std::fgets(line, sizeof line, p)) {
-    double v[13];
-    if (std::sscanf(line, "RUN %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4],
-                    &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12]) == 13) {
-      phases.assign(v, v + 13);
+    double v[14];
+    if (std::sscanf(line, "RUN %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3],
+                    &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13]) == 14) {
+      phases.assign(v, v + 14);
       got = true;
     }
   }
@@ -268,7 +274,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<double> figures, lessWindow, windows, firstShown, shown, answered, seenWait, lessSeen;
-  std::printf("%-6s %8s %8s %9s %10s %9s %11s %10s %10s %11s %9s\n", "run", "exec_ms", "boot_ms", "window_ms", "1st_frame",
+  std::printf("%-6s %8s %8s %9s %9s %10s %9s %11s %10s %10s %11s %9s\n", "run", "exec_ms", "boot_ms", "window_ms",
+              "together", "1st_frame",
               "(tick", "present)", "to_home", "home_frame", "startup_ms", "tap_ms");
   double cold = 0;
   for (int r = 0; r <= runs; ++r) {
@@ -277,8 +284,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_startup: run %d failed\n", r);
       return 1;
     }
-    std::printf("%-6s %8.1f %8.1f %9.1f %10.1f %9.1f %11.1f %10.1f %10.1f %11.1f %5.1f (%.0f)\n",
-                r == 0 ? "first" : std::to_string(r).c_str(), v[0], v[1], v[2], v[3], v[6], v[7], v[4], v[8], v[5], v[11],
+    std::printf("%-6s %8.1f %8.1f %9.1f %9.1f %10.1f %9.1f %11.1f %10.1f %10.1f %11.1f %5.1f (%.0f)\n",
+                r == 0 ? "first" : std::to_string(r).c_str(), v[0], v[1], v[2], v[13], v[3], v[6], v[7], v[4], v[8], v[5], v[11],
                 v[10]);
     if (r == 0) {
       cold = v[5];
@@ -286,7 +293,7 @@ int main(int argc, char** argv) {
       figures.push_back(v[5]);
       lessWindow.push_back(v[5] - v[2]);
       windows.push_back(v[2]);
-      firstShown.push_back(v[0] + v[1] + v[2] + v[3]);
+      firstShown.push_back(v[0] + v[13] + v[3]);
       shown.push_back(v[4] - v[9] * 1e3);
       answered.push_back(v[11]);
       seenWait.push_back(v[12]);
@@ -298,7 +305,9 @@ int main(int argc, char** argv) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  std::printf("\n(1st_frame: the splash scene built and run (tick), then drawn and shown (present: on a\n"
+  std::printf("\n(boot_ms: the boot's own work, the store and then the rest beside the window; window_ms:\n"
+              " opening the window and its GL context, then the renderer; together: both, as they overlap;\n"
+              " 1st_frame: the splash scene built and run (tick), then drawn and shown (present: on a\n"
               " software driver mostly its shaders compiling); to_home: from the first frame shown to\n"
               " the home screen shown, the designed wait included; home_frame: the frame that built and\n"
               " showed home; tap_ms: from home shown to the settings screen shown after a click on\n"
@@ -310,7 +319,7 @@ int main(int argc, char** argv) {
   std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  the rest (start-up less splash less window)", median(lessWindow),
               "ms", "(median)");
   std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  first picture (the splash) shown", median(firstShown), "ms",
-              "(exec + boot + window + first frame)");
+              "(exec + boot and window together + first frame)");
   std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  splash shown beyond its designed wait", median(shown), "ms",
               "(to_home less the wait: home frame and scene switch)");
   std::printf("FIGURE %-44s %10.3f %-3s %s\n", "  the wait as shown (first picture to its end)", median(seenWait), "ms",

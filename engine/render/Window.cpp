@@ -42,18 +42,22 @@ bool Window::DisplayAvailable() {
 }
 
 bool Window::Create(const WindowOptions& o) {
+  if (!Open(o)) {
+    log::Error(openError_);
+    return false;
+  }
+  return Finish();
+}
+
+bool Window::Open(const WindowOptions& o) {
   Destroy();
   options_ = o;
   shown_ = false;
+  openError_.clear();
+  openNotes_.clear();
   drawableW_ = windowW_ = windowedW_ = o.width;
   drawableH_ = windowH_ = windowedH_ = o.height;
-  if (o.headless && !o.gl) {
-    renderer_ = std::make_unique<Renderer>(false);
-    renderer_->Resize(o.width, o.height);
-    Input::SetScreenSize(o.width, o.height);
-    Engine::Instance().AddSystem(renderer_.get());
-    return true;
-  }
+  if (o.headless && !o.gl) return true;
   if (o.headless) {
     // Without this SDL tries x11 and wayland first and prints their errors; the variable
     // (not a hint) so that a driver named in the environment cannot put a window on a screen.
@@ -62,10 +66,12 @@ bool Window::Create(const WindowOptions& o) {
   // Touch is the pointer already; do not let SDL repeat it as mouse events.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    log::Errorf("video: {}", SDL_GetError());
+  auto fail = [this](std::string what) {
+    openError_ = std::move(what);
+    Destroy();
     return false;
-  }
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("video: ") + SDL_GetError());
   sdlVideo_ = true;
   if (o.fitToDisplay && !o.headless) FitToDisplay();
   const bool es = o.api == GlApi::Es30;
@@ -78,32 +84,36 @@ bool Window::Create(const WindowOptions& o) {
   if (o.headless) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
                              options_.height, flags);
-  if (!window_) {
-    log::Errorf("window: {}", SDL_GetError());
-    Destroy();
-    return false;
-  }
+  if (!window_) return fail(std::string("window: ") + SDL_GetError());
   const char* wanted = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
-  if (!o.iconFile.empty()) SetIcon(window_, o.iconFile);
   context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
-    log::Errorf("{} context: {}", wanted, SDL_GetError());
-    Destroy();
-    return false;
-  }
+  if (!context_) return fail(fmt::format("{} context: {}", wanted, SDL_GetError()));
   SDL_GL_MakeCurrent(window_, context_);
   // epoxy reads the context: ES versions count from 30, desktop ones from 33.
-  if (epoxy_is_desktop_gl() == es || epoxy_gl_version() < (es ? 30 : 33)) {
-    log::Errorf("{} needed, the driver gives {}", wanted, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-    Destroy();
-    return false;
-  }
+  if (epoxy_is_desktop_gl() == es || epoxy_gl_version() < (es ? 30 : 33))
+    return fail(fmt::format("{} needed, the driver gives {}", wanted, reinterpret_cast<const char*>(glGetString(GL_VERSION))));
   if (!o.headless) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
   // Desktop version strings start with the number, ES ones with "OpenGL ES".
   std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   contextName_ = version.rfind("OpenGL", 0) == 0 ? version : "OpenGL " + version;
-  log::Infof("video: {} driver, {} on {}", SDL_GetCurrentVideoDriver(), contextName_,
-             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  openNotes_.push_back(fmt::format("video: {} driver, {} on {}", SDL_GetCurrentVideoDriver(), contextName_,
+                                   reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
+  return true;
+}
+
+bool Window::Finish() {
+  const WindowOptions& o = options_;
+  for (const auto& note : openNotes_) log::Info(note);
+  openNotes_.clear();
+  if (o.headless && !o.gl) {
+    renderer_ = std::make_unique<Renderer>(false);
+    renderer_->Resize(o.width, o.height);
+    Input::SetScreenSize(o.width, o.height);
+    Engine::Instance().AddSystem(renderer_.get());
+    return true;
+  }
+  // Here, not in Open: the image loader's settings are shared with the texture loader.
+  if (!o.iconFile.empty()) SetIcon(window_, o.iconFile);
   try {
     renderer_ = std::make_unique<Renderer>(true, !o.headless);
   } catch (const std::exception& e) {
@@ -137,7 +147,8 @@ void Window::FitToDisplay() {
   options_.height = std::max(1, static_cast<int>(options_.height * scale));
   drawableW_ = windowW_ = windowedW_ = options_.width;
   drawableH_ = windowH_ = windowedH_ = options_.height;
-  log::Infof("window: {}x{} to fit the screen's {}x{}", options_.width, options_.height, usable.w, usable.h);
+  openNotes_.push_back(
+      fmt::format("window: {}x{} to fit the screen's {}x{}", options_.width, options_.height, usable.w, usable.h));
 }
 
 void Window::Destroy() {

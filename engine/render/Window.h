@@ -54,6 +54,14 @@ class Window {
   // systems. False, with the reason in the log, when a window or GL was asked for and
   // cannot be had.
   bool Create(const WindowOptions& options);
+  // Create in two steps, so that other start-up work can run beside the slow first one.
+  // Open: the SDL window and its GL context only (or nothing for the null renderer); touches
+  // neither the engine, the log nor the input, so another thread may meanwhile boot the game.
+  // False with openError() when it cannot. Finish (on the same thread, after a successful
+  // Open): the log lines Open kept, the renderer, its place among the engine's systems.
+  bool Open(const WindowOptions& options);
+  bool Finish();
+  const std::string& openError() const { return openError_; }
   void Destroy();
 
   // Handles pending window events; false once the user asked to quit.
@@ -107,6 +115,8 @@ class Window {
   int quality_ = -1;  // the tier the frame target was made for
   int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
   std::string contextName_;
+  std::string openError_;
+  std::vector<std::string> openNotes_;  // Open's log lines, written by Finish
   int windowedW_ = 0, windowedH_ = 0;
   std::vector<uint8_t> pixels_;
   uint64_t lastFrame_ = 0;
