@@ -178,9 +178,13 @@ int main(int argc, char** argv) {
   long reportEvery = static_cast<long>(1.f / opt.fixedDt) * 5;
   auto& eng = engine::Engine::Instance();
   std::string lastScene;
+  bool sceneAsked = false;
   for (long i = 0; (frames < 0 || i < frames) && !engine::Application::quitRequested; ++i) {
     if (!window.PollEvents()) break;
-    eng.Tick(opt.headless ? opt.fixedDt : window.PaceFrame(engine::Application::targetFrameRate));
+    // A scene asked for in a frame is built at the start of the next one: that frame comes at
+    // once, not at the frame rate's next turn, and shows the new scene a turn sooner.
+    eng.Tick(opt.headless ? opt.fixedDt : window.PaceFrame(sceneAsked ? 0 : engine::Application::targetFrameRate));
+    sceneAsked = !eng.pendingSceneName().empty();
     window.Present();
     if (eng.activeSceneName() != lastScene) {
       lastScene = eng.activeSceneName();

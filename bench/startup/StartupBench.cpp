@@ -145,15 +145,18 @@ int OneRun(bool trace) {
   Clock::time_point tFirst{}, tHome{}, tAnswered{}, tWaited{};
   double firstTick = 0, firstPresent = 0, homeFrame = 0;
   int homeAt = -1, tapX = 0, tapY = 0, answeredFrames = -1;
+  bool sceneAsked = false;
   for (int frame = 0; frame < 60 * 30; ++frame) {
     // The frame after home is shown takes the press, the next the release.
     if (homeAt >= 0 && frame == homeAt + 1) PushClick(SDL_MOUSEBUTTONDOWN, tapX, tapY);
     if (homeAt >= 0 && frame == homeAt + 2) PushClick(SDL_MOUSEBUTTONUP, tapX, tapY);
     window.PollEvents();
-    const float dt = window.PaceFrame(engine::Application::targetFrameRate);
+    // As the game paces it: the frame after one that asked for a scene comes at once.
+    const float dt = window.PaceFrame(sceneAsked ? 0 : engine::Application::targetFrameRate);
     const auto q0 = Clock::now();
     eng.Tick(dt);
     const auto q1 = Clock::now();
+    sceneAsked = !eng.pendingSceneName().empty();
     window.Present();
     const auto q2 = Clock::now();
     if (trace)
