@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/MasterBus.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Application.h"
 
@@ -19,6 +20,7 @@ constexpr int kInitialChannels = 16;
 struct DeviceState {
   bool open = false;
   bool mixInit = false;
+  bool mixerMissing = false;  // told once
   int generation = 0;
   int frequency = 0;
   int outputChannels = 0;
@@ -55,6 +57,12 @@ bool TryOpen(const std::string& driver) {
 bool AudioDevice::Open(const std::string& driver) {
   DeviceState& s = State();
   if (s.open) return true;
+  std::string missing;
+  if (!engine::mixer::Load(missing)) {
+    if (!s.mixerMissing) log::Errorf("audio: no sound mixer ({}); the game runs without sound", missing);
+    s.mixerMissing = true;
+    return false;
+  }
   if (!s.mixInit) {
     // OGG support; a missing decoder only costs OGG clips, so it is a warning.
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) log::Warnf("audio: no OGG decoder: {}", Mix_GetError());

@@ -406,3 +406,34 @@ TEST(CommandLine, DataThatPassedIsRememberedAndAnyEditIsCheckedAgain) {
   fs::remove_all(data);
   fs::remove_all(cache);
 }
+
+// The sound mixer library is loaded when the sound device opens, not with the program: where
+// it cannot be loaded (here a broken file found first under its name) the game still starts,
+// says why it is silent, and plays the same world.
+TEST(CommandLine, WithoutTheSoundMixerTheGamePlaysTheSameWorldSilently) {
+  const std::string libs = TempDir("nomixer_libs");
+  std::filesystem::create_directories(libs);
+  std::ofstream(libs + "/libSDL2_mixer-2.0.so.0") << "not a library";
+  const char* oldPath = std::getenv("LD_LIBRARY_PATH");
+  const std::string keep = oldPath ? oldPath : "";
+  std::regex digest("world digest ([0-9a-f]{16})");
+  std::string worlds[2];
+  for (int broken = 0; broken < 2; ++broken) {
+    SCOPED_TRACE(broken ? "broken mixer" : "mixer");
+    if (broken) setenv("LD_LIBRARY_PATH", (libs + (keep.empty() ? "" : ":" + keep)).c_str(), 1);
+    const std::string save = TempDir("nomixer" + std::to_string(broken));
+    Result r = Turnstrike("--headless --frames 600 --seed 42 --save-dir " + save);
+    if (oldPath) setenv("LD_LIBRARY_PATH", keep.c_str(), 1);
+    else unsetenv("LD_LIBRARY_PATH");
+    std::filesystem::remove_all(save);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("no sound mixer") != std::string::npos, broken == 1) << r.out;
+    if (broken) EXPECT_NE(r.out.find("the game runs without sound"), std::string::npos) << r.out;
+    else EXPECT_NE(r.out.find("audio: 44100 Hz"), std::string::npos) << r.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, digest)) << r.out;
+    worlds[broken] = m[1];
+  }
+  EXPECT_EQ(worlds[0], worlds[1]);
+  std::filesystem::remove_all(libs);
+}
