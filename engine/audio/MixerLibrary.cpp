@@ -1,7 +1,7 @@
 // SDL_mixer is loaded when it is first needed (the sound device opening), not with the
-// program: it brings some fifty libraries of its own (FluidSynth, GLib, JACK, PulseAudio,
-// libsndfile...), which the loader would otherwise map and relocate before main, and the
-// first picture does not need one of them. Each mixer function the game calls is defined here
+// program: with it come fifteen libraries nothing else of the game needs (FluidSynth, GLib,
+// JACK, libinstpatch, Berkeley DB, readline...), which the loader would otherwise map and
+// relocate before main (some 5 ms), and the first picture needs none of them. Each mixer function the game calls is defined here
 // and forwards to the library's. Without the library every one answers as a mixer with no
 // device would (nothing plays, nothing loads, SDL's error says why): the game is silent,
 // never broken.
