@@ -106,6 +106,7 @@ bool Window::Create(const WindowOptions& o) {
              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   try {
     renderer_ = std::make_unique<Renderer>(true, !o.headless);
+    if (o.keepFrames) renderer_->KeepFrames();
   } catch (const std::exception& e) {
     log::Errorf("renderer: {}", e.what());
     Destroy();
