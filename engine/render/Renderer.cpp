@@ -11,6 +11,7 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/io/Log.h"
+#include "engine/render/DriverPages.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
@@ -521,7 +522,11 @@ Renderer::Renderer(bool gl, bool forWindow) {
   glBindVertexArray(0);
   // Each mesh twice: as modelled, then mirrored (a negative scale turns its faces inside out).
   g->opaque.resize(g->meshes.size() * 2);
-  if (forWindow) g->warmStep = 0;
+  if (forWindow) {
+    g->warmStep = 0;
+    // The driver has just loaded: most of what loading touched is not used again.
+    log::Infof("driver pages released after loading: {} kB", ReleaseDriverPages());
+  }
   // OpenGL ES resolves only between identical formats, and its window cannot be read after
   // the swap (pictures are read then): there the frame keeps its own resolve target.
   g->windowResolve = forWindow && epoxy_is_desktop_gl();
@@ -651,7 +656,11 @@ void Renderer::Render() {
     g.BuildWorldPrograms();
     g.EnsureTarget(samples_);
   }
-  if (g.warmStep < Gl::kWarmSteps) g.Warm(g.warmStep++);
+  if (g.warmStep < Gl::kWarmSteps) {
+    g.Warm(g.warmStep++);
+    // Warm now: what the compiler's library touched while compiling need not stay resident.
+    if (g.warmStep == Gl::kWarmSteps) log::Infof("warm; driver pages released: {} kB", ReleaseDriverPages());
+  }
   if (toWindow_) {
     // Nothing of the world while warming: the interface draws straight into the window.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
