@@ -12,10 +12,14 @@
 
 namespace engine::render {
 
-size_t ReleaseDriverPages() {
+size_t ReleaseDriverPages() { return ReleaseCleanFilePages("/libLLVM"); }
+
+size_t ReleaseCleanFilePages(const char* pathPart) {
 #if defined(__linux__)
   FILE* f = std::fopen("/proc/self/smaps", "r");
   if (!f) return 0;
+  // The ranges are read first and dropped after: the mappings named stay mapped meanwhile
+  // (a driver library is unloaded only with its context, on this thread).
   struct Range {
     unsigned long lo, hi;
     size_t rss;
@@ -36,8 +40,7 @@ size_t ReleaseDriverPages() {
     if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &lo, &hi, perms, &name) == 3 && name > 0) {
       finish(false);  // a mapping whose Anonymous line was never read is left alone
       const char* path = line + name;
-      // The compiler library only: the driver's own code and data are in use every frame.
-      candidate = std::strstr(path, "/libLLVM") && perms[1] == '-' && perms[3] == 'p';
+      candidate = std::strstr(path, pathPart) && perms[1] == '-' && perms[3] == 'p';
       cur = {lo, hi, 0};
       rss = 0;
     } else if (candidate && std::strncmp(line, "Rss:", 4) == 0) {
@@ -54,6 +57,7 @@ size_t ReleaseDriverPages() {
     if (madvise(reinterpret_cast<void*>(r.lo), r.hi - r.lo, MADV_DONTNEED) == 0) dropped += r.rss;
   return dropped;
 #else
+  (void)pathPart;
   return 0;
 #endif
 }

@@ -8,9 +8,12 @@
 
 namespace engine::render {
 
-// Drops the resident, never-written pages of the driver's libraries whose names match (read-
-// only mappings with no private copy: what comes back on use is the same file content).
-// Returns the kB dropped; 0 where the system has no such mappings or cannot tell (not Linux).
+// Drops the resident, never-written pages of the mappings whose file path contains pathPart:
+// read-only private mappings with no private copy, so what comes back on use is the same file
+// content (a copy made by relocation, then made read-only, is left alone). Returns the kB
+// dropped; 0 where the system cannot tell (not Linux).
+size_t ReleaseCleanFilePages(const char* pathPart);
+// The same for the driver's compiler library (its own code and data are in use every frame).
 size_t ReleaseDriverPages();
 
 }  // namespace engine::render
