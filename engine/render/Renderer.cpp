@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -522,11 +523,7 @@ Renderer::Renderer(bool gl, bool forWindow) {
   glBindVertexArray(0);
   // Each mesh twice: as modelled, then mirrored (a negative scale turns its faces inside out).
   g->opaque.resize(g->meshes.size() * 2);
-  if (forWindow) {
-    g->warmStep = 0;
-    // The driver has just loaded: most of what loading touched is not used again.
-    log::Infof("driver pages released after loading: {} kB", ReleaseDriverPages());
-  }
+  if (forWindow) g->warmStep = 0;
   // OpenGL ES resolves only between identical formats, and its window cannot be read after
   // the swap (pictures are read then): there the frame keeps its own resolve target.
   g->windowResolve = forWindow && epoxy_is_desktop_gl();
@@ -638,6 +635,15 @@ void Renderer::SetSamples(int samples) {
   Resize(width_, height_);
 }
 
+namespace {
+void ReleaseCompilerPages(const char* when) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const size_t kb = ReleaseDriverPages();
+  log::Infof("driver pages released ({}): {} kB in {:.1f} ms", when, kb,
+             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+}
+}  // namespace
+
 void Renderer::Render() {
   stats_ = {};
   if (!gl_) return;
@@ -650,6 +656,10 @@ void Renderer::Render() {
   Camera* cam = Camera::main();
   Color bg = cam ? cam->backgroundColor : Color{0.08f, 0.09f, 0.12f, 1.f};
   toWindow_ = forWindow_ && !cam && g.warmStep < Gl::kWarmSteps;
+  // Most of what loading the driver touched of its compiler's library is not used again, nor
+  // what compiling touched once warm: dropped after the first picture (not to keep it
+  // waiting) and before the frame target is made, then when warm.
+  if (g.warmStep == 1) ReleaseCompilerPages("loaded");
   // The programs and the target are made at the first frame after the first one, or at the
   // first that draws the world (then what is still cold compiles as it is used).
   if (g.warmStep > 0 || !toWindow_) {
@@ -658,8 +668,7 @@ void Renderer::Render() {
   }
   if (g.warmStep < Gl::kWarmSteps) {
     g.Warm(g.warmStep++);
-    // Warm now: what the compiler's library touched while compiling need not stay resident.
-    if (g.warmStep == Gl::kWarmSteps) log::Infof("warm; driver pages released: {} kB", ReleaseDriverPages());
+    if (g.warmStep == Gl::kWarmSteps) ReleaseCompilerPages("warm");
   }
   if (toWindow_) {
     // Nothing of the world while warming: the interface draws straight into the window.
