@@ -1,7 +1,7 @@
 #pragma once
 // The software GL driver's compiler library (llvmpipe's LLVM) is large, and loading it touches
-// much of it once (relocations, symbol tables, static initialisers): tens of MB of clean file
-// pages then stay resident though little of them is used again. ReleaseDriverPages drops those
+// much of it once (relocations, symbol tables, static initialisers), and compiling a shader
+// touches more: tens of MB of clean file pages then stay resident, most of them not used again. ReleaseDriverPages drops those
 // pages from the process's resident set; they stay in the page cache and come back on use.
 
 #include <cstddef>
