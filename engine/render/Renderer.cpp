@@ -12,10 +12,10 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/io/Log.h"
-#include "engine/render/DriverPages.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/DriverPages.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Font.h"
 #include "engine/render/Frustum.h"
@@ -1137,7 +1137,6 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba) {
   size_t row = static_cast<size_t>(width_) * 4;
   rgba.resize(row * static_cast<size_t>(height_));
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-
   // GL's first row is the bottom one.
   std::vector<uint8_t> tmp(row);
   for (int y = 0; y < height_ / 2; ++y) {
