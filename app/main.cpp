@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     // Headless pictures take the size asked for too (every screen shape can be shot).
     if (opt.headless && opt.windowSize) ParseWindowSize(*opt.windowSize, wo.width, wo.height);
     wo.gl = !opt.headless || !opt.screenshot.empty() || !opt.shots.empty();
+    wo.keepFrames = !opt.screenshot.empty();
     wo.api = opt.gl == "es3" ? engine::render::GlApi::Es30 : engine::render::GlApi::Core33;
     if (!opt.headless) {
       WindowChoice choice = ChooseWindow(opt.windowSize, opt.fullscreen, engine::SettingsStore::Main());

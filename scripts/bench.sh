@@ -78,29 +78,34 @@ def game_pid(root):
         todo += kids.get(p, [])
     return None
 def shares(pid):
-    # Resident kB of the driver's libraries and of everything else, from /proc/PID/smaps.
+    # Resident kB of the driver's libraries and of everything else, from /proc/PID/smaps, and
+    # per mapping name (anonymous mappings by their size: a frame target's samples are one).
     driver = total = 0
     name = ""
+    named = {}
     try:
         with open(f"/proc/{pid}/smaps") as f:
             for line in f:
                 if line[0] in "0123456789abcdef" and "-" in line.split()[0]:
                     parts = line.split()
                     name = parts[5] if len(parts) > 5 else ""
+                    lo, hi = (int(x, 16) for x in parts[0].split("-"))
+                    label = os.path.basename(name) or f"[anon {(hi - lo) / 2**20:.0f} MB]"
                 elif line.startswith("Rss:"):
                     kb = int(line.split()[1])
                     total += kb
+                    named[label] = named.get(label, 0) + kb
                     if DRIVER.search(name):
                         driver += kb
     except OSError:
         return None
-    return total, driver
+    return total, driver, named
 def peak(cmd, env=None):
     with tempfile.TemporaryDirectory() as save:
         pid = os.fork()
         if pid == 0:
             os.execvpe(cmd[0], cmd + ["--save-dir", save], {**os.environ, **(env or {})})
-        best = (0, 0)
+        best = (0, 0, {})
         game = None
         while True:
             done, status, usage = os.wait4(pid, os.WNOHANG)
@@ -112,15 +117,17 @@ def peak(cmd, env=None):
                 if s and s[0] > best[0]:
                     best = s
             time.sleep(0.05)
-        return usage.ru_maxrss / 1024.0, status, best[0] / 1024.0, best[1] / 1024.0
+        return usage.ru_maxrss / 1024.0, status, best[0] / 1024.0, best[1] / 1024.0, best[2]
 game = ["taskset", "-c", cpus, bindir + "/turnstrike", "--autoplay", "--stages", "1-3", "--seed", "1", "--log-level", "error"]
-headless, s1, _, _ = peak(game + ["--headless"])
+headless, s1, _, _, _ = peak(game + ["--headless"])
 xvfb = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
 # xvfb-run's own peak is that of its largest child, the game.
-windowed, s2, sampled, driver = peak(xvfb + game + ["--window"], {"SDL_AUDIODRIVER": "dummy"})
+windowed, s2, sampled, driver, named = peak(xvfb + game + ["--window"], {"SDL_AUDIODRIVER": "dummy"})
 print(f"FIGURE {'peak resident memory, windowed battle (Xvfb)':<44} {windowed:10.1f} MB  goal <= 120 MB{'' if s2 == 0 else ' (run failed)'}")
 print(f"FIGURE {'  at the sampled peak: GL driver libraries':<44} {driver:10.1f} MB  (of {sampled:.1f} MB sampled; a phone's driver differs)")
 print(f"FIGURE {'  at the sampled peak: the rest':<44} {sampled - driver:10.1f} MB  (game, heaps incl. the driver's, other libraries)")
+top = sorted(named.items(), key=lambda kv: -kv[1])[:10]
+print("  largest at the sampled peak (MB): " + ", ".join(f"{k} {v / 1024:.1f}" for k, v in top))
 print(f"FIGURE {'peak resident memory, headless':<44} {headless:10.1f} MB  goal <= 60 MB{'' if s1 == 0 else ' (run failed)'}")
 # The heap at its peak, the game's own apart from the GL driver's: heaptrack records every
 # allocation with its call stack (stage 1 only: it slows the game). An allocation is the

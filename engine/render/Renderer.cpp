@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/DriverPages.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Font.h"
 #include "engine/render/Frustum.h"
@@ -153,20 +155,28 @@ void Upload(GLuint vbo, const std::vector<V>& v, size_t& capacity) {
 
 struct Renderer::Gl {
   GLuint fbo = 0, colorRb = 0, depthRb = 0;
-  // With multisampling the frame is drawn into fbo and resolved into this single-sample one,
-  // which is what the window and pictures read.
+  // With multisampling the frame is drawn into fbo and resolved into a single-sample one,
+  // which is what the window and pictures read: this target, or the window's framebuffer
+  // itself (direct) when the driver resolves into it; then there is no target to hold and
+  // no copy to make.
   GLuint resolveFbo = 0, resolveRb = 0;
   int samples = 0;
   bool resolved = false;
+  bool windowResolve = false;  // a window's renderer on desktop GL may resolve into the window
+  // (a frame resolved there cannot be read once shown: the back buffer is undefined after a swap)
+  bool direct = false;
+  bool windowFits = true;  // the window's size was the frame's at the last copy
+  bool presented = false;  // the frame was shown (direct: it is in the window's front buffer)
+  GLuint SingleSample() const { return direct ? 0 : resolveFbo; }
   GLuint ReadTarget() {
     if (!samples) return fbo;
     if (!resolved) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, SingleSample());
       glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
       resolved = true;
     }
-    return resolveFbo;
+    return SingleSample();
   }
   // Where the widgets and the 2D layers draw, after the depth-tested world: they smooth their
   // own edges (distance fields), so they go on the resolved frame and skip the per-sample
@@ -230,6 +240,7 @@ struct Renderer::Gl {
   bool targetStale = true;  // the frame target does not match the size and samples asked for
   void BuildWorldPrograms();
   void MakeTarget(int samplesWanted);
+  bool ResolvesIntoWindow();
   void EnsureTarget(int& samplesWanted);
   // Warming: one pass's state per frame, drawn once into the frame target before its clear.
   static constexpr int kWarmSteps = 9;
@@ -305,6 +316,7 @@ void Renderer::Gl::Warm(int step) {
       ReadTarget();
       break;
     case 3:
+      if (direct) break;  // the resolve of step 2 went into the window
       glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadTarget());
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
       glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -512,6 +524,9 @@ Renderer::Renderer(bool gl, bool forWindow) {
   // Each mesh twice: as modelled, then mirrored (a negative scale turns its faces inside out).
   g->opaque.resize(g->meshes.size() * 2);
   if (forWindow) g->warmStep = 0;
+  // OpenGL ES resolves only between identical formats, and its window cannot be read after
+  // the swap (pictures are read then): there the frame keeps its own resolve target.
+  g->windowResolve = forWindow && epoxy_is_desktop_gl();
   gl_ = std::move(g);
   forWindow_ = forWindow;
   Resize(width_, height_);
@@ -580,16 +595,39 @@ void Renderer::Gl::MakeTarget(int samplesWanted) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depthRb);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     throw std::runtime_error("frame target incomplete");
+  g.direct = g.samples && g.ResolvesIntoWindow();
   if (g.samples) {
     glBindRenderbuffer(GL_RENDERBUFFER, g.resolveRb);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    // Direct, the target's storage is freed (it may hold an earlier size's frame).
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, g.direct ? 0 : width_, g.direct ? 0 : height_);
     glBindFramebuffer(GL_FRAMEBUFFER, g.resolveFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.resolveRb);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    if (!g.direct && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       throw std::runtime_error("resolve target incomplete");
   }
   g.resolved = false;
   g.targetStale = false;
+}
+
+// Whether a resolve of the multisampled target into the window's framebuffer works: tried
+// once per target (the driver may refuse the window's format), with the errors of earlier
+// frames reported first so that they are not taken for its own.
+bool Renderer::Gl::ResolvesIntoWindow() {
+  if (!windowResolve || !windowFits) return false;
+  for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError())
+    log::Warnf("GL error 0x{:x} in the frames before the frame target was made", err);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const GLenum err = glGetError();
+  if (err != GL_NO_ERROR) log::Infof("the frame is resolved into its own target: the window's refuses it (0x{:x})", err);
+  return err == GL_NO_ERROR;
+}
+
+void Renderer::KeepFrames() {
+  if (!gl_ || !gl_->windowResolve) return;
+  gl_->windowResolve = false;
+  gl_->targetStale = true;
 }
 
 void Renderer::SetSamples(int samples) {
@@ -597,10 +635,20 @@ void Renderer::SetSamples(int samples) {
   Resize(width_, height_);
 }
 
+namespace {
+void ReleaseCompilerPages(const char* when) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const size_t kb = ReleaseDriverPages();
+  log::Infof("driver pages released ({}): {} kB in {:.1f} ms", when, kb,
+             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+}
+}  // namespace
+
 void Renderer::Render() {
   stats_ = {};
   if (!gl_) return;
   Gl& g = *gl_;
+  g.presented = false;
   if (!Texture::PendingDeletes().empty()) {
     glDeleteTextures(static_cast<GLsizei>(Texture::PendingDeletes().size()), Texture::PendingDeletes().data());
     Texture::PendingDeletes().clear();
@@ -608,13 +656,20 @@ void Renderer::Render() {
   Camera* cam = Camera::main();
   Color bg = cam ? cam->backgroundColor : Color{0.08f, 0.09f, 0.12f, 1.f};
   toWindow_ = forWindow_ && !cam && g.warmStep < Gl::kWarmSteps;
+  // Most of what loading the driver touched of its compiler's library is not used again, nor
+  // what compiling touched once warm: dropped after the first picture (not to keep it
+  // waiting) and before the frame target is made, then when warm.
+  if (g.warmStep == 1) ReleaseCompilerPages("loaded");
   // The programs and the target are made at the first frame after the first one, or at the
   // first that draws the world (then what is still cold compiles as it is used).
   if (g.warmStep > 0 || !toWindow_) {
     g.BuildWorldPrograms();
     g.EnsureTarget(samples_);
   }
-  if (g.warmStep < Gl::kWarmSteps) g.Warm(g.warmStep++);
+  if (g.warmStep < Gl::kWarmSteps) {
+    g.Warm(g.warmStep++);
+    if (g.warmStep == Gl::kWarmSteps) ReleaseCompilerPages("warm");
+  }
   if (toWindow_) {
     // Nothing of the world while warming: the interface draws straight into the window.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -628,7 +683,7 @@ void Renderer::Render() {
   // so that is what is cleared. The resolve of a cleared multisampled frame is the same
   // colour; clearing and resolving the four samples cost a splash frame a third of its time.
   const bool multisampled = !cam && g.samples;
-  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? g.resolveFbo : g.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? g.SingleSample() : g.fbo);
   g.resolved = multisampled;
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
@@ -1049,7 +1104,19 @@ void Renderer::RenderOverlay() {
 
 void Renderer::BlitToWindow(int ww, int wh) {
   if (!gl_ || toWindow_) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->ReadTarget());
+  Gl& g = *gl_;
+  // Resolving into the window needs it the frame's size: a window of another size (its new
+  // size not yet passed to Resize) takes the copy until they match again.
+  const bool fits = ww == width_ && wh == height_;
+  if (g.windowResolve && g.samples && g.direct != fits) g.targetStale = true;
+  g.windowFits = fits;
+  if (g.direct) {
+    g.ReadTarget();
+    g.presented = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    return;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, g.ReadTarget());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, gl_->fbo);
@@ -1059,6 +1126,10 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba) {
   if (!gl_) return false;
   if (toWindow_ || gl_->targetStale) {
     log::Errorf("no picture: while it warms, a window's frame without a camera is drawn into the window only");
+    return false;
+  }
+  if (gl_->direct && gl_->presented) {
+    log::Errorf("no picture: this window's frames are resolved into it, and shown frames are not kept (KeepFrames)");
     return false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, gl_->ReadTarget());

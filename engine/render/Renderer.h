@@ -58,7 +58,11 @@ class Renderer : public EngineSystem {
   void Render() override;
   // The interface layers over the frame, then they are cleared.
   void RenderOverlay();
-  // Copy the frame target to the window's framebuffer (0); nothing after a frame drawn there.
+  // Shown frames stay readable (ReadPixels after the window's swap): a multisampled window
+  // frame then keeps its own resolve target and copy, instead of resolving into the window.
+  void KeepFrames();
+  // Copy the frame target to the window's framebuffer (0); nothing after a frame drawn or
+  // resolved there.
   void BlitToWindow(int windowWidth, int windowHeight);
   // The last frame went straight into the window (it has no copy to read).
   bool drewToWindow() const { return toWindow_; }

@@ -116,6 +116,7 @@ bool Window::Finish() {
   if (!o.iconFile.empty()) SetIcon(window_, o.iconFile);
   try {
     renderer_ = std::make_unique<Renderer>(true, !o.headless);
+    if (o.keepFrames) renderer_->KeepFrames();
   } catch (const std::exception& e) {
     log::Errorf("renderer: {}", e.what());
     Destroy();

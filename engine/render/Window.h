@@ -39,6 +39,9 @@ struct WindowOptions {
   // none at tier 0: the frame target of a 600 MB phone is a quarter of its 4x one) and is none
   // headless (software rendering pays for every sample); pictures may ask for 4.
   int samples = -1;
+  // Screenshot after Present in a window: shown frames are kept (a copy costs a frame's worth
+  // of memory); otherwise a multisampled frame may be resolved straight into the window.
+  bool keepFrames = false;
   std::string title = "Turnstrike";
   std::string iconFile;  // PNG shown by the desktop for the window; empty: none
 };

@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/io/Resources.h"
 #include "engine/render/Draw2D.h"
@@ -42,10 +44,11 @@ class WindowFrames : public ::testing::Test {
   }
   // inWindow: a window's renderer (on the offscreen driver); else a headless one. Both 4x
   // multisampled, as a window at the top quality tier.
-  bool Open(bool inWindow, GlApi api = GlApi::Core33) {
+  bool Open(bool inWindow, GlApi api = GlApi::Core33, bool keepFrames = false) {
     window_.Destroy();
     WindowOptions o;
     o.api = api;
+    o.keepFrames = keepFrames;
     o.headless = !inWindow;
     o.vsync = false;
     o.samples = 4;
@@ -94,15 +97,24 @@ class WindowFrames : public ::testing::Test {
         }
     return n;
   }
-  // The sample scene (models, sky, shadows, effects, world widgets) under the interface.
-  std::vector<uint8_t> SceneFrame() {
+  // The sample scene (models, sky, shadows, effects, world widgets) under the interface, top
+  // row first: read by the renderer, or (fromWindow) from the window's framebuffer.
+  std::vector<uint8_t> SceneFrame(bool fromWindow = false) {
     RenderSettings::skybox = Material::Load("Sky/Sky1");
     GameObject* root = Prefab::Instantiate("Debug/RenderSample");
     // Sparks and the bolt take their randomness from their address: another picture each run.
     for (const char* random : {"Sparks", "Bolt"}) root->transform()->Find(random)->gameObject()->SetActive(false);
     Frame(false);
     std::vector<uint8_t> px;
-    EXPECT_TRUE(window_.renderer()->ReadPixels(px));
+    if (!fromWindow) {
+      EXPECT_TRUE(window_.renderer()->ReadPixels(px));
+      return px;
+    }
+    px = WindowPixels();
+    const size_t row = static_cast<size_t>(window_.width()) * 4;
+    for (size_t y = 0, h = static_cast<size_t>(window_.height()); y < h / 2; ++y)
+      std::swap_ranges(px.begin() + static_cast<std::ptrdiff_t>(row * y), px.begin() + static_cast<std::ptrdiff_t>(row * (y + 1)),
+                       px.begin() + static_cast<std::ptrdiff_t>(row * (h - 1 - y)));
     return px;
   }
 
@@ -133,20 +145,26 @@ TEST_F(WindowFrames, TheFirstPictureGoesStraightToTheWindowAndLooksAsThroughTheF
 }
 
 // Warming draws with every pass's state: whenever the world starts (before, during or after
-// the warming), its picture must be the one a headless renderer draws.
+// the warming), its picture must be the one a headless renderer draws, whether the window's
+// frame is resolved straight into the window (the picture is read from there: a shown frame
+// is not kept) or into a target of its own that is copied to it (kept frames).
 TEST_F(WindowFrames, WarmingLeavesNoTraceInTheWorldsPicture) {
   if (!Open(false)) GTEST_SKIP() << "no offscreen GL on this machine";
   const std::vector<uint8_t> reference = SceneFrame();
-  // The world's first frame after each number of interface frames: it meets each warming step,
-  // and, last, interface frames drawn through the target once warm.
-  for (int interfaceFrames = 0, steps = 1; interfaceFrames <= steps + 2; ++interfaceFrames) {
-    SCOPED_TRACE(interfaceFrames);
-    Engine::Instance().Reset();
-    RenderSettings::Reset();
-    if (!Open(true)) GTEST_SKIP() << "no offscreen GL window on this machine";
-    steps = window_.renderer()->coldSteps();
-    for (int i = 0; i < interfaceFrames; ++i) Frame(true);
-    EXPECT_EQ(Differing(reference, SceneFrame(), 0), 0);
+  for (bool keepFrames : {false, true}) {
+    // The world's first frame after each number of interface frames: it meets each warming
+    // step, and, last, interface frames drawn through the target once warm.
+    for (int interfaceFrames = 0, steps = 1; interfaceFrames <= steps + 2; ++interfaceFrames) {
+      SCOPED_TRACE(std::string(keepFrames ? "kept frames, " : "resolved into the window, ") + std::to_string(interfaceFrames));
+      Engine::Instance().Reset();
+      RenderSettings::Reset();
+      if (!Open(true, GlApi::Core33, keepFrames)) GTEST_SKIP() << "no offscreen GL window on this machine";
+      steps = window_.renderer()->coldSteps();
+      for (int i = 0; i < interfaceFrames; ++i) Frame(true);
+      EXPECT_EQ(Differing(reference, SceneFrame(!keepFrames), 0), 0);
+      std::vector<uint8_t> px;
+      EXPECT_EQ(window_.renderer()->ReadPixels(px), keepFrames);
+    }
   }
 }
 

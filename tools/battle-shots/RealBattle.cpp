@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
   engine::render::WindowOptions wo;
   wo.headless = !windowed;
   wo.samples = 4;
+  wo.keepFrames = true;  // pictures are read after the window shows them
   wo.width = width;
   wo.height = height;
   if (!window.Create(wo)) {
