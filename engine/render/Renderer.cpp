@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -15,7 +14,6 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
-#include "engine/render/DriverPages.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Font.h"
 #include "engine/render/Frustum.h"
@@ -635,15 +633,6 @@ void Renderer::SetSamples(int samples) {
   Resize(width_, height_);
 }
 
-namespace {
-void ReleaseCompilerPages(const char* when) {
-  const auto t0 = std::chrono::steady_clock::now();
-  const size_t kb = ReleaseDriverPages();
-  log::Infof("driver pages released ({}): {} kB in {:.1f} ms", when, kb,
-             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-}
-}  // namespace
-
 void Renderer::Render() {
   stats_ = {};
   if (!gl_) return;
@@ -656,20 +645,13 @@ void Renderer::Render() {
   Camera* cam = Camera::main();
   Color bg = cam ? cam->backgroundColor : Color{0.08f, 0.09f, 0.12f, 1.f};
   toWindow_ = forWindow_ && !cam && g.warmStep < Gl::kWarmSteps;
-  // Most of what loading the driver touched of its compiler's library is not used again, nor
-  // what compiling touched once warm: dropped after the first picture (not to keep it
-  // waiting) and before the frame target is made, then when warm.
-  if (g.warmStep == 1) ReleaseCompilerPages("loaded");
   // The programs and the target are made at the first frame after the first one, or at the
   // first that draws the world (then what is still cold compiles as it is used).
   if (g.warmStep > 0 || !toWindow_) {
     g.BuildWorldPrograms();
     g.EnsureTarget(samples_);
   }
-  if (g.warmStep < Gl::kWarmSteps) {
-    g.Warm(g.warmStep++);
-    if (g.warmStep == Gl::kWarmSteps) ReleaseCompilerPages("warm");
-  }
+  if (g.warmStep < Gl::kWarmSteps) g.Warm(g.warmStep++);
   if (toWindow_) {
     // Nothing of the world while warming: the interface draws straight into the window.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
