@@ -88,6 +88,7 @@ void Frame(benchmark::State& state, void (*build)(), int samples = 0, bool hud =
   state.counters["draws"] = r->stats().drawCalls;
   state.counters["meshes"] = r->stats().meshes;
   state.counters["culled"] = r->stats().culled;
+  state.counters["triangles"] = r->stats().triangles;
   state.counters["widgets"] = r->stats().worldWidgets;
   engine::Engine::Instance().Reset();
 }

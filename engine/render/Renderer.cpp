@@ -743,6 +743,7 @@ void Renderer::Render() {
     SetInstanceAttribs(g.instanceVbo, at * sizeof(Instance));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(g.opaque[k].size()));
+    stats_.triangles += mesh.indexCount / 3 * static_cast<int>(g.opaque[k].size());
     at += g.opaque[k].size();
     ++stats_.drawCalls;
   }
@@ -871,6 +872,7 @@ void Renderer::Render() {
       glBindVertexArray(mesh.vao);
       SetInstanceAttribs(g.instanceVbo, (transparentBase + i) * sizeof(Instance));
       glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(j - i));
+      stats_.triangles += mesh.indexCount / 3 * static_cast<int>(j - i);
       ++stats_.drawCalls;
       i = j;
     }
