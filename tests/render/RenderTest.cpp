@@ -15,6 +15,7 @@
 #include "engine/render/Effects.h"
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OcclusionFade.h"
 #include "engine/render/Register.h"
@@ -497,6 +498,47 @@ TEST_F(RenderTest, BackFacesAreCulledAndMirroredSolidsStillShowTheirOutside) {
     Rgb t = AtWorld({0, 0.5f, 0}), f = AtWorld({0.15f, 0.f, -0.3f});
     EXPECT_NEAR(t.r, top.r, 6) << mirror.x << mirror.y << mirror.z;
     EXPECT_NEAR(f.r, front.r, 6) << mirror.x << mirror.y << mirror.z;
+  }
+}
+
+// Round shapes draw with fewer triangles the smaller they are on screen, in either projection:
+// a sphere filling much of the view keeps every face of the modelled one, the same sphere far
+// off or tiny gets fewer, and one reaching the eye's plane keeps them all.
+TEST_F(RenderTest, RoundShapesLoseTrianglesOnlyWhenSmallOnScreen) {
+  const int full = static_cast<int>(BuildPrimitive(PrimitiveType::Sphere).indices.size() / 3);
+  GameObject* cam = GameObject::Create("Cam");
+  auto* c = cam->AddComponent<Camera>();
+  cam->transform()->SetPosition({0, 0, -10});
+  GameObject* ball = GameObject::Create("Ball");
+  auto* mr = ball->AddComponent<MeshRenderer>();
+  mr->mesh = PrimitiveType::Sphere;
+  mr->SetColor({0.8f, 0.3f, 0.3f, 1.f});
+  auto trianglesAt = [&](glm::vec3 p, float scale) {
+    ball->transform()->SetPosition(p);
+    ball->transform()->localScale = glm::vec3(scale);
+    Frame();
+    EXPECT_EQ(window_->renderer()->stats().meshes, 1);
+    return window_->renderer()->stats().triangles;
+  };
+  for (bool ortho : {false, true}) {
+    SCOPED_TRACE(ortho ? "orthographic" : "perspective");
+    c->orthographic = ortho;
+    c->orthographicSize = 5.f;
+    c->nearClipPlane = ortho ? -50.f : 0.3f;
+    EXPECT_EQ(trianglesAt({0, 0, 0}, 4.f), full);
+    const int small = trianglesAt({0, 0, 0}, 0.1f);
+    EXPECT_LT(small, full / 2);
+    // Growing on screen never loses faces.
+    int last = small;
+    for (float scale : {0.2f, 0.4f, 0.8f, 1.6f}) {
+      const int n = trianglesAt({0, 0, 0}, scale);
+      EXPECT_GE(n, last) << scale;
+      last = n;
+    }
+    if (!ortho) {
+      EXPECT_LT(trianglesAt({0, 0, 60}, 1.f), full) << "far off";
+      EXPECT_EQ(trianglesAt({0, 0, -9.8f}, 1.f), full) << "around the eye's plane";
+    }
   }
 }
 
