@@ -137,7 +137,7 @@ int RoundLevelFor(float radiusPx) {
   if (!(radiusPx > 0.f)) return 0;  // also NaN: behind the eye, or no size to go by
   auto gap = [](int level) { return 1.f - std::cos(kPi / static_cast<float>(kDetail[level].segments)); };
   int level = 0;
-  while (level + 1 < kRoundLevels && radiusPx * (gap(level + 1) - gap(0)) <= 0.5f) ++level;
+  while (level + 1 < kRoundLevels && radiusPx * (gap(level + 1) - gap(0)) <= kRoundOutlinePx) ++level;
   return level;
 }
 

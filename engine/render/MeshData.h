@@ -24,9 +24,11 @@ struct MeshData {
 constexpr int kRoundLevels = 4;
 int RoundSegments(int level);
 
-// The coarsest level whose outline stays within half a pixel of the finest one's for a round
+// The coarsest level whose outline stays within kRoundOutlinePx of the finest one's for a round
 // shape of `radiusPx` pixels on screen. A regular n-gon inside a circle of radius r leaves
-// it by r (1 - cos(pi / n)) at most: the level's gap less the finest one's.
+// it by r (1 - cos(pi / n)) at most: the level's gap less the finest one's. A pixel: faces of
+// a small shape that the eye could not tell apart anyway (an eye, a fist, a far head).
+constexpr float kRoundOutlinePx = 1.f;
 int RoundLevelFor(float radiusPx);
 
 // `aspect` is height / diameter, used by the capsule to keep its ends round; `level` is a

@@ -168,10 +168,10 @@ TEST(Primitives, RoundShapesStayClosedAndInscribedAtEveryLevelOfDetail) {
   }
 }
 
-// The level a round shape gets for its size on screen: its outline at most half a pixel inside
-// the finest one's, and the coarsest level that is. Gaps are read off the meshes (segments of
+// The level a round shape gets for its size on screen: its outline at most kRoundOutlinePx
+// inside the finest one's, and the coarsest level that is. Gaps are read off the meshes (segments of
 // the cylinder's rim): an n-gon in a circle of radius r leaves it by r (1 - cos(pi / n)).
-TEST(Primitives, LevelOfDetailKeepsTheOutlineWithinHalfAPixel) {
+TEST(Primitives, LevelOfDetailKeepsTheOutlineWithinItsTolerance) {
   auto gap = [](int level) {
     MeshData m = BuildPrimitive(PrimitiveType::Cylinder, 1.f, level);
     std::set<std::pair<long, long>> rim;  // the side and the cap have vertices of their own there
@@ -188,14 +188,14 @@ TEST(Primitives, LevelOfDetailKeepsTheOutlineWithinHalfAPixel) {
     const int level = RoundLevelFor(r);
     ASSERT_GE(level, 0);
     ASSERT_LT(level, kRoundLevels);
-    EXPECT_LE(r * (gaps[level] - gaps[0]), 0.5f + 1e-4f) << r;
-    if (level + 1 < kRoundLevels) EXPECT_GT(r * (gaps[level + 1] - gaps[0]), 0.5f) << r;
+    EXPECT_LE(r * (gaps[level] - gaps[0]), kRoundOutlinePx + 1e-4f) << r;
+    if (level + 1 < kRoundLevels) EXPECT_GT(r * (gaps[level + 1] - gaps[0]), kRoundOutlinePx) << r;
     EXPECT_LE(level, last) << "a larger shape got a coarser level at " << r;
     last = level;
     seen |= 1 << level;
   }
   EXPECT_EQ(seen, (1 << kRoundLevels) - 1) << "every level is used at some size";
-  EXPECT_EQ(RoundLevelFor(300.f), 0);
+  EXPECT_EQ(RoundLevelFor(400.f), 0);
   for (float bad : {0.f, -3.f, std::nanf(""), INFINITY}) EXPECT_EQ(RoundLevelFor(bad), 0) << bad;
 }
 
