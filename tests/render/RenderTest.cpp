@@ -10,10 +10,12 @@
 #include "engine/scene/Input.h"
 
 #include "engine/io/Resources.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Font.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
@@ -540,6 +542,68 @@ TEST_F(RenderTest, RoundShapesLoseTrianglesOnlyWhenSmallOnScreen) {
       EXPECT_EQ(trianglesAt({0, 0, -9.8f}, 1.f), full) << "around the eye's plane";
     }
   }
+}
+
+// The soft shapes of effects keep their profiles, seen from above on a plain grey ground: a
+// blob shadow darkest at its centre and gone by its rim, a ribbon with a white core and a
+// coloured glow at its sides, a flash brighter towards its rim than at its centre; nothing
+// past their edges.
+TEST_F(RenderTest, SoftEffectShapesKeepTheirProfiles) {
+  GameObject* cam = GameObject::Create("Cam");
+  auto* c = cam->AddComponent<Camera>();
+  c->orthographic = true;
+  c->orthographicSize = 4.f;
+  c->nearClipPlane = -50.f;
+  cam->transform()->SetPosition({0, 10, 0});
+  cam->transform()->SetEulerAngles({90, 0, 0});
+  auto* ground = GameObject::Create("Ground")->AddComponent<MeshRenderer>();
+  ground->mesh = PrimitiveType::Plane;
+  ground->size = {20, 1, 20};
+  ground->SetColor({0.5f, 0.5f, 0.5f, 1.f});
+  ground->material().unlit = true;
+  GameObject* unit = GameObject::Create("Unit");
+  unit->transform()->SetPosition({-1.2f, 0, 2});  // the view is 4.5 wide
+  unit->AddComponent<BlobShadow>()->radius = 1.f;
+  GameObject* bolt = GameObject::Create("Bolt");
+  auto* line = bolt->AddComponent<LineRenderer>();
+  line->worldSpace = true;
+  line->points = {{-3, 0.1f, -1}, {3, 0.1f, -1}};
+  line->width = 0.4f;
+  line->color = line->colorEnd = {0.f, 0.f, 1.f, 1.f};
+  GameObject* pop = GameObject::Create("Pop");
+  pop->transform()->SetPosition({1.f, 0.5f, 2});
+  auto* flash = pop->AddComponent<Flash>();
+  flash->duration = 1000.f;  // stays at its start for the frame
+  flash->size = {2.f, 2.f};
+  flash->additive = false;
+  flash->color = {1.f, 1.f, 1.f, 1.f};
+  Frame();
+  const Rgb grey = AtWorld({0, 0, 3.5f});
+  EXPECT_NEAR(grey.r, 128, 2);
+  auto grey0 = [&](Rgb p) { return std::abs(p.r - grey.r) + std::abs(p.g - grey.g) + std::abs(p.b - grey.b); };
+
+  // Shadow: about its opacity darker at the centre, a little less halfway, nearly nothing at
+  // nine tenths, nothing outside.
+  const Rgb s0 = AtWorld({-1.2f, 0, 2}), s5 = AtWorld({-0.7f, 0, 2}), s9 = AtWorld({-0.3f, 0, 2});
+  EXPECT_NEAR(s0.r, grey.r * 0.65f, 5);
+  EXPECT_LT(s0.r, s5.r);
+  EXPECT_LT(s5.r, grey.r - 25);
+  EXPECT_GT(s9.r, grey.r - 8);
+  EXPECT_LE(grey0(AtWorld({-1.2f, 0, 3.2f})), 3);
+
+  // Ribbon, across: white at its middle, blue and half seen part way out, grey past its width.
+  const Rgb r0 = AtWorld({0, 0.1f, -1}), r6 = AtWorld({0, 0.1f, -1 + 0.12f});
+  EXPECT_GT(r0.r, 245);
+  EXPECT_GT(r0.b, 245);
+  EXPECT_LT(r6.r, grey.r - 30);
+  EXPECT_GT(r6.b, grey.b + 30);
+  EXPECT_LE(grey0(AtWorld({0, 0.1f, -1 + 0.3f})), 3);
+
+  // Flash: a third of its colour at the centre, over half at eight tenths out, none outside.
+  const Rgb f0 = AtWorld({1.f, 0.5f, 2}), f8 = AtWorld({1.8f, 0.5f, 2});
+  EXPECT_NEAR(f0.r, grey.r + (255 - grey.r) * 0.35f, 6);
+  EXPECT_GT(f8.r, grey.r + (255 - grey.r) * 0.5f);
+  EXPECT_LE(grey0(AtWorld({1.f, 0.5f, 3.2f})), 3);
 }
 
 // The sky fills what no mesh drew, and is left out only when one opaque box or plane (the
