@@ -544,6 +544,67 @@ TEST_F(RenderTest, RoundShapesLoseTrianglesOnlyWhenSmallOnScreen) {
   }
 }
 
+// Meshes hang under parents that turn, scale and move them, some deep, many (more than the
+// renderer's first table of world matrices holds in one frame): each shows where its
+// transform says, in the parents' order.
+TEST_F(RenderTest, MeshesUnderTurnedAndScaledParentsShowWhereTheirTransformsSay) {
+  GameObject* cam = GameObject::Create("Cam");
+  auto* c = cam->AddComponent<Camera>();
+  c->orthographic = true;
+  c->orthographicSize = 5.f;
+  c->nearClipPlane = -50.f;
+  cam->transform()->SetPosition({0, 10, 0});
+  cam->transform()->SetEulerAngles({90, 0, 0});
+  std::vector<Transform*> leaves;
+  for (int i = 0; i < 24; ++i)
+    for (int j = 0; j < 30; ++j) {
+      // pivot (moved, turned) -> arm (scaled, moved along the turned axis) -> box
+      GameObject* pivot = GameObject::Create("Pivot");
+      pivot->transform()->SetPosition({-2.6f + 0.18f * i, 0, -4.5f + 0.3f * j});
+      pivot->transform()->SetEulerAngles({0, 90.f, 0});
+      GameObject* arm = GameObject::Create("Arm");
+      arm->transform()->SetParent(pivot->transform(), false);
+      arm->transform()->localScale = {0.5f, 0.5f, 0.5f};
+      arm->transform()->localPosition = {0.1f, 0, 0};  // along the pivot's x: world -z
+      GameObject* box = GameObject::Create("Box");
+      box->transform()->SetParent(arm->transform(), false);
+      box->transform()->localScale = {0.2f, 0.2f, 0.2f};
+      auto* mr = box->AddComponent<MeshRenderer>();
+      mr->mesh = PrimitiveType::Box;
+      mr->SetColor({1.f, 0.f, 0.f, 1.f});
+      mr->material().unlit = true;
+      leaves.push_back(box->transform());
+    }
+  // And one deep chain of turns and scales.
+  Transform* at = nullptr;
+  for (int k = 0; k < 8; ++k) {
+    GameObject* link = GameObject::Create("Link");
+    if (at) link->transform()->SetParent(at, false);
+    link->transform()->localPosition = {0.15f, 0, 0};
+    link->transform()->SetLocalEulerAngles({0, 20.f, 0});
+    link->transform()->localScale = {1.1f, 1.1f, 1.1f};
+    at = link->transform();
+  }
+  at->parent()->parent()->parent()->parent()->parent()->parent()->parent()->localPosition = {0.5f, 0, 2.5f};
+  auto* tip = at->gameObject()->AddComponent<MeshRenderer>();
+  tip->mesh = PrimitiveType::Box;
+  tip->size = {0.3f, 0.3f, 0.3f};
+  tip->SetColor({0.f, 0.f, 1.f, 1.f});
+  tip->material().unlit = true;
+  Frame();
+  EXPECT_EQ(window_->renderer()->stats().meshes, static_cast<int>(leaves.size()) + 1);
+  for (size_t k = 0; k < leaves.size(); k += 37) {
+    const glm::vec3 p = leaves[k]->position();
+    EXPECT_NEAR(p.z, -4.5f + 0.3f * static_cast<float>(k % 30) - 0.1f, 1e-4f);  // the arm's offset, turned
+    Rgb px = AtWorld(p);
+    EXPECT_GT(px.r, 200) << k;
+    EXPECT_LT(px.b, 60) << k;
+  }
+  Rgb blue = AtWorld(at->position());
+  EXPECT_GT(blue.b, 200);
+  EXPECT_LT(blue.r, 60);
+}
+
 // The soft shapes of effects keep their profiles, seen from above on a plain grey ground: a
 // blob shadow darkest at its centre and gone by its rim, a ribbon with a white core and a
 // coloured glow at its sides, a flash brighter towards its rim than at its centre; nothing
