@@ -46,10 +46,9 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
   ownMaterial_ = false;
 }
 
-glm::mat4 MeshRenderer::ShapeMatrix() const { return ShapeMatrix(transform()->localToWorldMatrix()); }
-
-glm::mat4 MeshRenderer::ShapeMatrix(const glm::mat4& localToWorld) const {
-  glm::mat4 m = glm::translate(localToWorld, offset);
+glm::mat4 MeshRenderer::ShapeMatrix() const {
+  glm::mat4 m = transform()->localToWorldMatrix();
+  m = glm::translate(m, offset);
   m *= glm::mat4_cast(rotation);
   return glm::scale(m, size);
 }

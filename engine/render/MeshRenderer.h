@@ -46,8 +46,6 @@ class MeshRenderer : public Component {
 
   // Model matrix of the shape: object's world matrix x offset x rotation x size.
   glm::mat4 ShapeMatrix() const;
-  // The same from the object's world matrix, when the caller has it.
-  glm::mat4 ShapeMatrix(const glm::mat4& localToWorld) const;
   bool ShouldDraw() const;
 
  private:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <map>
 #include <stdexcept>
 
@@ -47,53 +46,6 @@ struct FxVertex {
 
 struct WorldVertex {
   float x, y, z, u, v, lx, ly, r, g, b, a, hw, hh, radius, mode;
-};
-
-// World matrices of one frame's transforms, each worked out once: the parts of a model share
-// their parents' (a monster's parts hang a few levels deep, and a transform works its whole
-// chain out on every call). Open addressing on the transform's address; the table keeps its
-// size from frame to frame.
-class WorldMatrices {
- public:
-  void Clear() {
-    std::fill(keys_.begin(), keys_.end(), nullptr);
-    count_ = 0;
-  }
-  const glm::mat4& Of(const Transform* t) {
-    if (2 * (count_ + 1) > keys_.size()) Grow();
-    size_t i = Slot(t);
-    if (keys_[i] == t) return values_[i];
-    // The parent first (it may grow the table), then this one's slot.
-    const glm::mat4 m = t->parent() ? Of(t->parent()) * t->localMatrix() : t->localMatrix();
-    i = Slot(t);
-    keys_[i] = t;
-    values_[i] = m;
-    ++count_;
-    return values_[i];
-  }
-
- private:
-  size_t Slot(const Transform* t) const {
-    const size_t mask = keys_.size() - 1;
-    size_t i = (reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
-    while (keys_[i] && keys_[i] != t) i = (i + 1) & mask;
-    return i;
-  }
-  void Grow() {
-    std::vector<const Transform*> keys = std::move(keys_);
-    std::vector<glm::mat4> values = std::move(values_);
-    keys_.assign(std::max<size_t>(keys.size() * 2, 1024), nullptr);
-    values_.resize(keys_.size());
-    for (size_t k = 0; k < keys.size(); ++k)
-      if (keys[k]) {
-        const size_t i = Slot(keys[k]);
-        keys_[i] = keys[k];
-        values_[i] = values[k];
-      }
-  }
-  std::vector<const Transform*> keys_;
-  std::vector<glm::mat4> values_;
-  size_t count_ = 0;
 };
 
 struct GpuMesh {
@@ -262,7 +214,6 @@ struct Renderer::Gl {
   std::vector<Draw2D::Vertex> capture;
   std::vector<WorldVertex> world;
   std::vector<int> batchOrder;
-  WorldMatrices worldMatrices;
 
   GpuMesh& Mesh(int index);
   void BindTexture(const Texture& t);
@@ -711,10 +662,9 @@ void Renderer::Render() {
   // length of the clip y row, as the view turns without scaling), to pick a level of detail.
   const float pxPerUnit =
       0.5f * static_cast<float>(height_) * glm::length(glm::vec3(viewProj[0][1], viewProj[1][1], viewProj[2][1]));
-  g.worldMatrices.Clear();
   for (MeshRenderer* r : RenderList<MeshRenderer>::All()) {
     if (!r->ShouldDraw()) continue;
-    glm::mat4 m = r->ShapeMatrix(g.worldMatrices.Of(r->transform()));
+    glm::mat4 m = r->ShapeMatrix();
     // Every shape fits its unit box: the ball through the box's corners holds it.
     const float reach = 0.5f * std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) +
                                          glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +

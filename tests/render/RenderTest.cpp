@@ -544,9 +544,8 @@ TEST_F(RenderTest, RoundShapesLoseTrianglesOnlyWhenSmallOnScreen) {
   }
 }
 
-// Meshes hang under parents that turn, scale and move them, some deep, many (more than the
-// renderer's first table of world matrices holds in one frame): each shows where its
-// transform says, in the parents' order.
+// Meshes hang under parents that turn, scale and move them, some deep, hundreds of them: each
+// shows where its transform says, in the parents' order.
 TEST_F(RenderTest, MeshesUnderTurnedAndScaledParentsShowWhereTheirTransformsSay) {
   GameObject* cam = GameObject::Create("Cam");
   auto* c = cam->AddComponent<Camera>();
