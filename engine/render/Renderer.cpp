@@ -765,6 +765,9 @@ void Renderer::Render() {
   }
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
+  // Hand the opaque meshes to the driver now: a software rasteriser draws them on its threads
+  // while this one goes on with the effects, widgets and interface, rather than after them.
+  glFlush();
 
   // ---- sky: after the opaque meshes, only where none of them drew ----
   // At the far end of the depth range, so the depth test leaves out every pixel a mesh
