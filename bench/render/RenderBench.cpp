@@ -7,7 +7,9 @@
 // interface draws on the resolved frame). Game logic is not part of it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <epoxy/gl.h>
 
 #include "bench/BenchSummary.h"
@@ -77,6 +79,14 @@ void Frame(benchmark::State& state, void (*build)(), int samples = 0, bool hud =
     state.SkipWithError("the offscreen window has no framebuffer to present to");
     return;
   }
+  // The CPU time of every thread (the rasteriser's too) per frame: the work a frame costs, which
+  // the wall clock shows only through the scheduling of a busy machine.
+  auto processMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+  };
+  const double cpuStart = processMs();
   for (auto _ : state) {
     r->Render();
     if (hud) DrawHud();
@@ -84,10 +94,12 @@ void Frame(benchmark::State& state, void (*build)(), int samples = 0, bool hud =
     r->BlitToWindow(w->width(), w->height());
     glFinish();
   }
+  state.counters["allCpuMs"] = (processMs() - cpuStart) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["sky"] = r->stats().sky;
   state.counters["draws"] = r->stats().drawCalls;
   state.counters["meshes"] = r->stats().meshes;
   state.counters["culled"] = r->stats().culled;
+  state.counters["triangles"] = r->stats().triangles;
   state.counters["widgets"] = r->stats().worldWidgets;
   engine::Engine::Instance().Reset();
 }

@@ -260,8 +260,13 @@ void Draw2D::Text(std::string_view t, const Rect& box, const TextStyle& st) {
     }
   }
   const float dpe = Font::DistanceScalePerEm();
+  // A glyph's quad reaches the field's whole range past its outline; a pass needs its own edge
+  // and half that range for the smoothing (a pixel or more once the text is 16 px). Large
+  // damage numbers cover a good part of the frame: the fill pass's quads are a third smaller.
+  const float reach = Font::DistanceReachEm();
   auto pass = [&](Color c, float outlinePx) {
     float threshold = outlinePx / size * dpe;  // distance-field offset of the edge
+    const float inset = std::max(0.f, reach * 0.5f - outlinePx / size);
     float y = baseline;
     for (size_t at = 0;;) {
       Line l = NextLine(f, t, at, maxEm);
@@ -275,8 +280,11 @@ void Draw2D::Text(std::string_view t, const Rect& box, const TextStyle& st) {
         const Glyph& g = f.GetGlyph(cp);
         if (g.visible) {
           Reserve(nullptr);
-          Quad({x + g.x0 * size, y + g.y0 * size, g.u0, g.v0}, {x + g.x1 * size, y + g.y1 * size, g.u1, g.v1}, c, 0, 0,
-               0, 0, threshold, 1.f);
+          // The atlas's rectangle shrinks with the quad: texel for texel the same field.
+          const float du = (g.u1 - g.u0) * inset / (g.x1 - g.x0), dv = (g.v1 - g.v0) * inset / (g.y1 - g.y0);
+          Quad({x + (g.x0 + inset) * size, y + (g.y0 + inset) * size, g.u0 + du, g.v0 + dv},
+               {x + (g.x1 - inset) * size, y + (g.y1 - inset) * size, g.u1 - du, g.v1 - dv}, c, 0, 0, 0, 0, threshold,
+               1.f);
         }
         x += g.advance * size;
         prev = cp;

@@ -259,6 +259,7 @@ void Font::WhiteUV(float& u, float& v) {
 }
 
 float Font::DistanceScalePerEm() { return kPixelDistScale * kBakeSize / 255.f; }
+float Font::DistanceReachEm() { return kPadding / kBakeSize; }
 
 Font::Font(FontFace face) : face_(face) {
   std::string path = FileOf(face);

@@ -60,6 +60,8 @@ class Font {
   static void WhiteUV(float& u, float& v);
   // SDF value units per em-unit of distance, for outline thresholds.
   static float DistanceScalePerEm();
+  // How far, in em, a glyph's quad reaches past its outline: the distance field's range.
+  static float DistanceReachEm();
 
   ~Font();
 

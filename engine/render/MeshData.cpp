@@ -9,7 +9,13 @@ namespace engine::render {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr int kRound = 14;  // segments around round shapes: low-poly, still round
+
+// Per level: segments around round shapes (low-poly, still round), latitude bands of the
+// sphere, and steps of a quarter circle at each end of the capsule.
+struct RoundDetail {
+  int segments, sphereBands, capsuleSteps;
+};
+constexpr RoundDetail kDetail[kRoundLevels] = {{14, 8, 4}, {10, 6, 3}, {8, 4, 2}, {6, 4, 2}};
 
 uint16_t Add(MeshData& m, glm::vec3 p) {
   m.positions.push_back(p);
@@ -76,23 +82,23 @@ void Cap(MeshData& m, float r, float y, int seg, float facing) {
   }
 }
 
-void Sphere(MeshData& m) {
+void Sphere(MeshData& m, const RoundDetail& d) {
   std::vector<std::pair<float, float>> p;
-  const int rings = 8;
+  const int rings = d.sphereBands;
   for (int k = 0; k <= rings; ++k) {
     float t = -kPi / 2 + kPi * k / rings;
     p.push_back({k == 0 || k == rings ? 0.f : 0.5f * std::cos(t), 0.5f * std::sin(t)});
   }
-  Lathe(m, p, kRound);
+  Lathe(m, p, d.segments);
 }
 
-void Capsule(MeshData& m, float aspect) {
+void Capsule(MeshData& m, float aspect, const RoundDetail& d) {
   // Radius 0.5 in a box of height `aspect` (>= 1), squeezed back to height 1 by the caller's
   // scale: so the renderer's size.y stretches the middle, not the ends.
   float h = std::max(aspect, 1.f);
   float half = (h - 1.f) * 0.5f;
   std::vector<std::pair<float, float>> p;
-  const int q = 4;
+  const int q = d.capsuleSteps;
   for (int k = 0; k <= q; ++k) {
     float t = -kPi / 2 + (kPi / 2) * k / q;
     p.push_back({k == 0 ? 0.f : 0.5f * std::cos(t), -half + 0.5f * std::sin(t)});
@@ -102,7 +108,7 @@ void Capsule(MeshData& m, float aspect) {
     float t = (kPi / 2) * k / q;
     p.push_back({k == q ? 0.f : 0.5f * std::cos(t), half + 0.5f * std::sin(t)});
   }
-  Lathe(m, p, kRound);
+  Lathe(m, p, d.segments);
   for (auto& v : m.positions) v.y /= h;
 }
 
@@ -125,20 +131,32 @@ void Flat(MeshData& m, float inner, int seg) {
 
 }  // namespace
 
-MeshData BuildPrimitive(PrimitiveType type, float aspect) {
+int RoundSegments(int level) { return kDetail[std::clamp(level, 0, kRoundLevels - 1)].segments; }
+
+int RoundLevelFor(float radiusPx) {
+  if (!(radiusPx > 0.f)) return 0;  // also NaN: behind the eye, or no size to go by
+  auto gap = [](int level) { return 1.f - std::cos(kPi / static_cast<float>(kDetail[level].segments)); };
+  int level = 0;
+  while (level + 1 < kRoundLevels && radiusPx * (gap(level + 1) - gap(0)) <= kRoundOutlinePx) ++level;
+  return level;
+}
+
+MeshData BuildPrimitive(PrimitiveType type, float aspect, int level) {
   MeshData m;
+  const RoundDetail& d = kDetail[std::clamp(level, 0, kRoundLevels - 1)];
+  const int seg = d.segments;
   switch (type) {
     case PrimitiveType::Box: Box(m); break;
-    case PrimitiveType::Sphere: Sphere(m); break;
-    case PrimitiveType::Capsule: Capsule(m, aspect); break;
+    case PrimitiveType::Sphere: Sphere(m, d); break;
+    case PrimitiveType::Capsule: Capsule(m, aspect, d); break;
     case PrimitiveType::Cylinder:
-      Lathe(m, {{0.5f, -0.5f}, {0.5f, 0.5f}}, kRound);
-      Cap(m, 0.5f, 0.5f, kRound, 1.f);
-      Cap(m, 0.5f, -0.5f, kRound, -1.f);
+      Lathe(m, {{0.5f, -0.5f}, {0.5f, 0.5f}}, seg);
+      Cap(m, 0.5f, 0.5f, seg, 1.f);
+      Cap(m, 0.5f, -0.5f, seg, -1.f);
       break;
     case PrimitiveType::Cone:
-      Lathe(m, {{0.5f, -0.5f}, {0.f, 0.5f}}, kRound);
-      Cap(m, 0.5f, -0.5f, kRound, -1.f);
+      Lathe(m, {{0.5f, -0.5f}, {0.f, 0.5f}}, seg);
+      Cap(m, 0.5f, -0.5f, seg, -1.f);
       break;
     case PrimitiveType::Plane: {
       uint16_t a = Add(m, {-0.5f, 0, -0.5f}), b = Add(m, {0.5f, 0, -0.5f}), c = Add(m, {0.5f, 0, 0.5f}),

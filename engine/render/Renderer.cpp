@@ -55,6 +55,8 @@ struct GpuMesh {
 
 constexpr int kBaseMeshes = static_cast<int>(PrimitiveType::Count);
 constexpr int kCapsuleSteps = 51;  // capsule heights 1.0 .. 6.0 diameters in tenths
+// Meshes of one level of detail; a mesh's index is its shape's plus its level times this.
+constexpr int kShapes = kBaseMeshes + kCapsuleSteps;
 
 constexpr GLuint kNormalAttrib = 8;  // after the instance's seven
 
@@ -185,7 +187,7 @@ struct Renderer::Gl {
   int w = 0, h = 0;
   GLuint meshProg = 0, skyProg = 0, fxProg = 0, uiProg = 0, uiSolidProg = 0;
   GLuint emptyVao = 0;
-  std::array<GpuMesh, kBaseMeshes + kCapsuleSteps> meshes{};
+  std::array<GpuMesh, kShapes * kRoundLevels> meshes{};
   GLuint instanceVbo = 0;
   size_t instanceCap = 0;
   GLuint fxVao = 0, fxVbo = 0;
@@ -394,8 +396,9 @@ void Renderer::Gl::Warm(int step) {
 GpuMesh& Renderer::Gl::Mesh(int index) {
   GpuMesh& g = meshes[static_cast<size_t>(index)];
   if (g.vao) return g;
-  MeshData d = index < kBaseMeshes ? BuildPrimitive(static_cast<PrimitiveType>(index))
-                                   : BuildPrimitive(PrimitiveType::Capsule, 1.f + 0.1f * (index - kBaseMeshes));
+  const int shape = index % kShapes, level = index / kShapes;
+  MeshData d = shape < kBaseMeshes ? BuildPrimitive(static_cast<PrimitiveType>(shape), 1.f, level)
+                                   : BuildPrimitive(PrimitiveType::Capsule, 1.f + 0.1f * (shape - kBaseMeshes), level);
   MakeFaceted(d);
   // Position and face normal side by side.
   std::vector<glm::vec3> vertices;
@@ -692,6 +695,10 @@ void Renderer::Render() {
   const bool skyWanted = cam->useSky && RenderSettings::skybox;
   bool viewFilled = false;
   const ViewCorners corners(viewProj);
+  // Pixels a unit length at clip w = 1 spans on screen (the projection's vertical scale: the
+  // length of the clip y row, as the view turns without scaling), to pick a level of detail.
+  const float pxPerUnit =
+      0.5f * static_cast<float>(height_) * glm::length(glm::vec3(viewProj[0][1], viewProj[1][1], viewProj[2][1]));
   for (MeshRenderer* r : RenderList<MeshRenderer>::All()) {
     if (!r->ShouldDraw()) continue;
     glm::mat4 m = r->ShapeMatrix();
@@ -715,6 +722,15 @@ void Renderer::Render() {
       float dia = std::max({std::abs(r->size.x), std::abs(r->size.z), 1e-4f});
       float steps = std::round((std::abs(r->size.y) / dia - 1.f) * 10.f);
       mesh = kBaseMeshes + static_cast<int>(std::clamp(steps, 0.f, float(kCapsuleSteps - 1)));
+    }
+    if (r->mesh == PrimitiveType::Sphere || r->mesh == PrimitiveType::Capsule || r->mesh == PrimitiveType::Cylinder ||
+        r->mesh == PrimitiveType::Cone) {
+      // Radius of the round outline: across the axis of turn (any axis for a sphere).
+      const float across = std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2])));
+      const float radius = 0.5f * (r->mesh == PrimitiveType::Sphere ? std::max(across, glm::length(glm::vec3(m[1]))) : across);
+      const float w = viewProj[0][3] * m[3].x + viewProj[1][3] * m[3].y + viewProj[2][3] * m[3].z + viewProj[3][3];
+      // Reaching the eye's plane, or behind it: the finest.
+      if (w > radius) mesh += kShapes * RoundLevelFor(radius * pxPerUnit / w);
     }
     if (mat.IsTransparent() || r->fade < 0.999f)
       g.transparent.push_back({glm::dot(glm::vec3(m[3]) - camPos, camFwd), mesh, in});
@@ -766,10 +782,10 @@ void Renderer::Render() {
   const size_t meshCount = g.meshes.size();
   for (size_t k = 0; k < g.opaque.size(); ++k) {
     if (g.opaque[k].empty()) continue;
-    const int index = static_cast<int>(k % meshCount);
+    const int index = static_cast<int>(k % meshCount), shape = index % kShapes;
     // Back faces of closed solids are skipped (half the fragments of a crowd). Flat shapes
     // (grounds, zones, quads) may be seen from either side.
-    const bool closed = index < static_cast<int>(PrimitiveType::Plane) || index >= kBaseMeshes;
+    const bool closed = shape < static_cast<int>(PrimitiveType::Plane) || shape >= kBaseMeshes;
     if (closed) {
       CullBackFaces(k >= meshCount);
     } else {
@@ -780,11 +796,15 @@ void Renderer::Render() {
     SetInstanceAttribs(g.instanceVbo, at * sizeof(Instance));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(g.opaque[k].size()));
+    stats_.triangles += mesh.indexCount / 3 * static_cast<int>(g.opaque[k].size());
     at += g.opaque[k].size();
     ++stats_.drawCalls;
   }
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
+  // Hand the opaque meshes to the driver now: a software rasteriser draws them on its threads
+  // while this one goes on with the effects, widgets and interface, rather than after them.
+  glFlush();
 
   // ---- sky: after the opaque meshes, only where none of them drew ----
   // At the far end of the depth range, so the depth test leaves out every pixel a mesh
@@ -908,6 +928,7 @@ void Renderer::Render() {
       glBindVertexArray(mesh.vao);
       SetInstanceAttribs(g.instanceVbo, (transparentBase + i) * sizeof(Instance));
       glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(j - i));
+      stats_.triangles += mesh.indexCount / 3 * static_cast<int>(j - i);
       ++stats_.drawCalls;
       i = j;
     }

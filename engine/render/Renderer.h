@@ -30,6 +30,7 @@ struct FrameStats {
   int drawCalls = 0;
   int meshes = 0;  // drawn
   int culled = 0;  // left out: wholly outside the view
+  int triangles = 0;  // of the meshes drawn (opaque and transparent), before culling by the driver
   int worldWidgets = 0;
   bool sky = false;  // the sky gradient drew: not when an opaque box or plane fills the view
   int particles = 0;

@@ -79,45 +79,51 @@ void main() {
 )";
 
 // Soft shapes of effects: discs (particles, flashes), ribbons (lines, lightning), shadows.
+// Every shape is one profile of a distance x (from the centre, or across a ribbon): alpha
+// smoothstep(1, fade.x, x) times 1 - fade.w (1 - smoothstep(fade.y, fade.z, x)), and a white
+// core mix(c, 1, smoothstep(core.x, 0, x) core.y). The vertex stage picks the shape's numbers
+// (flat), so the fragment stage runs one profile: a software rasteriser runs every side of a
+// branch for every pixel.
 inline const char* kFxVS = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aUv;  // u, v, shape
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec3 vUv;
+out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vFade;
+flat out vec3 vCore;  // white core's edge, its strength; 1 for a ribbon (x across it)
 void main() {
-  vUv = aUv;
+  vUv = aUv.xy * 2.0 - 1.0;
   vColor = aColor;
+  float shape = aUv.z;
+  if (shape < 0.5) {          // soft glowing dot with a hot core
+    vFade = vec4(0.0, 0.2, 0.9, 0.0);
+    vCore = vec3(0.55, 0.6, 0.0);
+  } else if (shape < 1.5) {   // ribbon: bright white core, coloured glow at the sides
+    vFade = vec4(0.25, 0.2, 0.9, 0.0);
+    vCore = vec3(0.45, 1.0, 1.0);
+  } else if (shape < 2.5) {   // blob shadow: dark centre, soft edge
+    vFade = vec4(0.35, 0.2, 0.9, 0.0);
+    vCore = vec3(0.5, 0.0, 0.0);
+  } else {                    // flash ring: a bright disc that thins to its rim
+    vFade = vec4(0.7, 0.2, 0.9, 0.65);
+    vCore = vec3(0.5, 0.0, 0.0);
+  }
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-inline const char* kFxFS = R"(in vec3 vUv;
+inline const char* kFxFS = R"(in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vFade;
+flat in vec3 vCore;
 out vec4 oColor;
 void main() {
-  vec2 p = vUv.xy * 2.0 - 1.0;
-  float shape = vUv.z;
+  float x = vCore.z > 0.5 ? abs(vUv.y) : length(vUv);
+  if (x > 1.0) discard;
   vec4 c = vColor;
-  if (shape < 0.5) {          // soft glowing dot with a hot core
-    float r = length(p);
-    if (r > 1.0) discard;
-    float a = 1.0 - r;
-    c.rgb = mix(c.rgb, vec3(1.0), smoothstep(0.55, 0.0, r) * 0.6);
-    c.a *= a * a * (3.0 - 2.0 * a);
-  } else if (shape < 1.5) {   // ribbon: bright white core, coloured glow at the sides
-    float d = abs(p.y);
-    c.rgb = mix(c.rgb, vec3(1.0), smoothstep(0.45, 0.0, d));
-    c.a *= smoothstep(1.0, 0.25, d);
-  } else if (shape < 2.5) {   // blob shadow: dark centre, soft edge
-    float r = length(p);
-    if (r > 1.0) discard;
-    c.a *= smoothstep(1.0, 0.35, r);
-  } else {                    // flash ring: a bright disc that thins to its rim
-    float r = length(p);
-    if (r > 1.0) discard;
-    c.a *= smoothstep(1.0, 0.7, r) * (0.35 + 0.65 * smoothstep(0.2, 0.9, r));
-  }
+  c.rgb = mix(c.rgb, vec3(1.0), smoothstep(vCore.x, 0.0, x) * vCore.y);
+  c.a *= smoothstep(1.0, vFade.x, x) * (1.0 - vFade.w * (1.0 - smoothstep(vFade.y, vFade.z, x)));
   oColor = c;
 }
 )";

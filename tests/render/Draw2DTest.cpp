@@ -2,7 +2,12 @@
 // the right quads, in few batches, in sorting order.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "engine/render/Draw2D.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -198,6 +203,63 @@ TEST_F(Draw2DTest, OutlineDrawsASecondPassUnderTheText) {
   EXPECT_GT(Draw2D::vertices()[0].radius, 0.f);  // outline threshold first
   EXPECT_FLOAT_EQ(Draw2D::vertices()[12].radius, 0.f);
   EXPECT_FLOAT_EQ(Draw2D::vertices()[0].mode, 1.f);
+}
+
+// The fill pass of an outlined text draws on quads smaller than the outline's, yet each still
+// holds its glyph's ink with a pixel or more to spare for the smoothed edge, and reads the
+// atlas at the same place for the same point on screen (the glyph is not squeezed).
+TEST_F(Draw2DTest, FillQuadsOfOutlinedTextHoldTheInkAndReadTheSameField) {
+  const Texture& atlas = Font::Atlas();
+  for (float size : {16.f, 40.f, 90.f}) {
+    Draw2D::Clear();
+    TextStyle st;
+    st.face = FontFace::Display;
+    st.size = size;
+    st.outline = size * 0.02f;
+    Draw2D::Text("O8", {0, 0, 300, 100}, st);
+    const auto& v = Draw2D::vertices();
+    if (v.empty()) GTEST_SKIP() << "no font installed";
+    ASSERT_EQ(v.size(), 24u);
+    for (size_t q = 0; q < 2; ++q) {
+      SCOPED_TRACE("size " + std::to_string(size) + " glyph " + std::to_string(q));
+      const Draw2D::Vertex* outline = &v[q * 6];
+      const Draw2D::Vertex* fill = &v[12 + q * 6];
+      auto box = [](const Draw2D::Vertex* quad) {
+        std::array<float, 8> b{1e9f, 1e9f, -1e9f, -1e9f, 1e9f, 1e9f, -1e9f, -1e9f};  // x, y, then u, v
+        for (int i = 0; i < 6; ++i) {
+          b[0] = std::min(b[0], quad[i].x), b[1] = std::min(b[1], quad[i].y);
+          b[2] = std::max(b[2], quad[i].x), b[3] = std::max(b[3], quad[i].y);
+          b[4] = std::min(b[4], quad[i].u), b[5] = std::min(b[5], quad[i].v);
+          b[6] = std::max(b[6], quad[i].u), b[7] = std::max(b[7], quad[i].v);
+        }
+        return b;
+      };
+      const auto o = box(outline), f = box(fill);
+      EXPECT_LT((f[2] - f[0]) * (f[3] - f[1]), (o[2] - o[0]) * (o[3] - o[1]));
+      // Screen to atlas by the outline's quad (the glyph's whole field).
+      auto uAt = [&](float x) { return o[4] + (x - o[0]) / (o[2] - o[0]) * (o[6] - o[4]); };
+      auto vAt = [&](float y) { return o[5] + (y - o[1]) / (o[3] - o[1]) * (o[7] - o[5]); };
+      EXPECT_NEAR(uAt(f[0]), f[4], 1e-5f);
+      EXPECT_NEAR(uAt(f[2]), f[6], 1e-5f);
+      EXPECT_NEAR(vAt(f[1]), f[5], 1e-5f);
+      EXPECT_NEAR(vAt(f[3]), f[7], 1e-5f);
+      // The ink: texels of the field on or inside the glyph's edge, placed on screen.
+      const int w = atlas.width();
+      float ix0 = 1e9f, iy0 = 1e9f, ix1 = -1e9f, iy1 = -1e9f;
+      for (int ty = static_cast<int>(o[5] * w); ty < static_cast<int>(o[7] * w); ++ty)
+        for (int tx = static_cast<int>(o[4] * w); tx < static_cast<int>(o[6] * w); ++tx) {
+          if (atlas.pixels()[static_cast<size_t>(ty) * w + tx] < 128) continue;
+          const float x = o[0] + ((tx + 0.5f) / w - o[4]) / (o[6] - o[4]) * (o[2] - o[0]);
+          const float y = o[1] + ((ty + 0.5f) / w - o[5]) / (o[7] - o[5]) * (o[3] - o[1]);
+          ix0 = std::min(ix0, x), iy0 = std::min(iy0, y), ix1 = std::max(ix1, x), iy1 = std::max(iy1, y);
+        }
+      ASSERT_LT(ix0, ix1) << "no ink";
+      EXPECT_LE(f[0], ix0 - 1.f);
+      EXPECT_LE(f[1], iy0 - 1.f);
+      EXPECT_GE(f[2], ix1 + 1.f);
+      EXPECT_GE(f[3], iy1 + 1.f);
+    }
+  }
 }
 
 TEST(Utf8, MalformedBytesReadAsReplacementOneByteAtATime) {

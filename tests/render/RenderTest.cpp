@@ -10,11 +10,14 @@
 #include "engine/scene/Input.h"
 
 #include "engine/io/Resources.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Font.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OcclusionFade.h"
 #include "engine/render/Register.h"
@@ -498,6 +501,169 @@ TEST_F(RenderTest, BackFacesAreCulledAndMirroredSolidsStillShowTheirOutside) {
     EXPECT_NEAR(t.r, top.r, 6) << mirror.x << mirror.y << mirror.z;
     EXPECT_NEAR(f.r, front.r, 6) << mirror.x << mirror.y << mirror.z;
   }
+}
+
+// Round shapes draw with fewer triangles the smaller they are on screen, in either projection:
+// a sphere filling much of the view keeps every face of the modelled one, the same sphere far
+// off or tiny gets fewer, and one reaching the eye's plane keeps them all.
+TEST_F(RenderTest, RoundShapesLoseTrianglesOnlyWhenSmallOnScreen) {
+  const int full = static_cast<int>(BuildPrimitive(PrimitiveType::Sphere).indices.size() / 3);
+  GameObject* cam = GameObject::Create("Cam");
+  auto* c = cam->AddComponent<Camera>();
+  cam->transform()->SetPosition({0, 0, -10});
+  GameObject* ball = GameObject::Create("Ball");
+  auto* mr = ball->AddComponent<MeshRenderer>();
+  mr->mesh = PrimitiveType::Sphere;
+  mr->SetColor({0.8f, 0.3f, 0.3f, 1.f});
+  auto trianglesAt = [&](glm::vec3 p, float scale) {
+    ball->transform()->SetPosition(p);
+    ball->transform()->localScale = glm::vec3(scale);
+    Frame();
+    EXPECT_EQ(window_->renderer()->stats().meshes, 1);
+    return window_->renderer()->stats().triangles;
+  };
+  for (bool ortho : {false, true}) {
+    SCOPED_TRACE(ortho ? "orthographic" : "perspective");
+    c->orthographic = ortho;
+    c->orthographicSize = 5.f;
+    c->nearClipPlane = ortho ? -50.f : 0.3f;
+    EXPECT_EQ(trianglesAt({0, 0, 0}, 4.f), full);
+    const int small = trianglesAt({0, 0, 0}, 0.1f);
+    EXPECT_LT(small, full / 2);
+    // Growing on screen never loses faces.
+    int last = small;
+    for (float scale : {0.2f, 0.4f, 0.8f, 1.6f}) {
+      const int n = trianglesAt({0, 0, 0}, scale);
+      EXPECT_GE(n, last) << scale;
+      last = n;
+    }
+    if (!ortho) {
+      EXPECT_LT(trianglesAt({0, 0, 60}, 1.f), full) << "far off";
+      EXPECT_EQ(trianglesAt({0, 0, -9.8f}, 1.f), full) << "around the eye's plane";
+    }
+  }
+}
+
+// Meshes hang under parents that turn, scale and move them, some deep, hundreds of them: each
+// shows where its transform says, in the parents' order.
+TEST_F(RenderTest, MeshesUnderTurnedAndScaledParentsShowWhereTheirTransformsSay) {
+  GameObject* cam = GameObject::Create("Cam");
+  auto* c = cam->AddComponent<Camera>();
+  c->orthographic = true;
+  c->orthographicSize = 5.f;
+  c->nearClipPlane = -50.f;
+  cam->transform()->SetPosition({0, 10, 0});
+  cam->transform()->SetEulerAngles({90, 0, 0});
+  std::vector<Transform*> leaves;
+  for (int i = 0; i < 24; ++i)
+    for (int j = 0; j < 30; ++j) {
+      // pivot (moved, turned) -> arm (scaled, moved along the turned axis) -> box
+      GameObject* pivot = GameObject::Create("Pivot");
+      pivot->transform()->SetPosition({-2.6f + 0.18f * i, 0, -4.5f + 0.3f * j});
+      pivot->transform()->SetEulerAngles({0, 90.f, 0});
+      GameObject* arm = GameObject::Create("Arm");
+      arm->transform()->SetParent(pivot->transform(), false);
+      arm->transform()->localScale = {0.5f, 0.5f, 0.5f};
+      arm->transform()->localPosition = {0.1f, 0, 0};  // along the pivot's x: world -z
+      GameObject* box = GameObject::Create("Box");
+      box->transform()->SetParent(arm->transform(), false);
+      box->transform()->localScale = {0.2f, 0.2f, 0.2f};
+      auto* mr = box->AddComponent<MeshRenderer>();
+      mr->mesh = PrimitiveType::Box;
+      mr->SetColor({1.f, 0.f, 0.f, 1.f});
+      mr->material().unlit = true;
+      leaves.push_back(box->transform());
+    }
+  // And one deep chain of turns and scales.
+  Transform* at = nullptr;
+  for (int k = 0; k < 8; ++k) {
+    GameObject* link = GameObject::Create("Link");
+    if (at) link->transform()->SetParent(at, false);
+    link->transform()->localPosition = {0.15f, 0, 0};
+    link->transform()->SetLocalEulerAngles({0, 20.f, 0});
+    link->transform()->localScale = {1.1f, 1.1f, 1.1f};
+    at = link->transform();
+  }
+  at->parent()->parent()->parent()->parent()->parent()->parent()->parent()->localPosition = {0.5f, 0, 2.5f};
+  auto* tip = at->gameObject()->AddComponent<MeshRenderer>();
+  tip->mesh = PrimitiveType::Box;
+  tip->size = {0.3f, 0.3f, 0.3f};
+  tip->SetColor({0.f, 0.f, 1.f, 1.f});
+  tip->material().unlit = true;
+  Frame();
+  EXPECT_EQ(window_->renderer()->stats().meshes, static_cast<int>(leaves.size()) + 1);
+  for (size_t k = 0; k < leaves.size(); k += 37) {
+    const glm::vec3 p = leaves[k]->position();
+    EXPECT_NEAR(p.z, -4.5f + 0.3f * static_cast<float>(k % 30) - 0.1f, 1e-4f);  // the arm's offset, turned
+    Rgb px = AtWorld(p);
+    EXPECT_GT(px.r, 200) << k;
+    EXPECT_LT(px.b, 60) << k;
+  }
+  Rgb blue = AtWorld(at->position());
+  EXPECT_GT(blue.b, 200);
+  EXPECT_LT(blue.r, 60);
+}
+
+// The soft shapes of effects keep their profiles, seen from above on a plain grey ground: a
+// blob shadow darkest at its centre and gone by its rim, a ribbon with a white core and a
+// coloured glow at its sides, a flash brighter towards its rim than at its centre; nothing
+// past their edges.
+TEST_F(RenderTest, SoftEffectShapesKeepTheirProfiles) {
+  GameObject* cam = GameObject::Create("Cam");
+  auto* c = cam->AddComponent<Camera>();
+  c->orthographic = true;
+  c->orthographicSize = 4.f;
+  c->nearClipPlane = -50.f;
+  cam->transform()->SetPosition({0, 10, 0});
+  cam->transform()->SetEulerAngles({90, 0, 0});
+  auto* ground = GameObject::Create("Ground")->AddComponent<MeshRenderer>();
+  ground->mesh = PrimitiveType::Plane;
+  ground->size = {20, 1, 20};
+  ground->SetColor({0.5f, 0.5f, 0.5f, 1.f});
+  ground->material().unlit = true;
+  GameObject* unit = GameObject::Create("Unit");
+  unit->transform()->SetPosition({-1.2f, 0, 2});  // the view is 4.5 wide
+  unit->AddComponent<BlobShadow>()->radius = 1.f;
+  GameObject* bolt = GameObject::Create("Bolt");
+  auto* line = bolt->AddComponent<LineRenderer>();
+  line->worldSpace = true;
+  line->points = {{-3, 0.1f, -1}, {3, 0.1f, -1}};
+  line->width = 0.4f;
+  line->color = line->colorEnd = {0.f, 0.f, 1.f, 1.f};
+  GameObject* pop = GameObject::Create("Pop");
+  pop->transform()->SetPosition({1.f, 0.5f, 2});
+  auto* flash = pop->AddComponent<Flash>();
+  flash->duration = 1000.f;  // stays at its start for the frame
+  flash->size = {2.f, 2.f};
+  flash->additive = false;
+  flash->color = {1.f, 1.f, 1.f, 1.f};
+  Frame();
+  const Rgb grey = AtWorld({0, 0, 3.5f});
+  EXPECT_NEAR(grey.r, 128, 2);
+  auto grey0 = [&](Rgb p) { return std::abs(p.r - grey.r) + std::abs(p.g - grey.g) + std::abs(p.b - grey.b); };
+
+  // Shadow: about its opacity darker at the centre, a little less halfway, nearly nothing at
+  // nine tenths, nothing outside.
+  const Rgb s0 = AtWorld({-1.2f, 0, 2}), s5 = AtWorld({-0.7f, 0, 2}), s9 = AtWorld({-0.3f, 0, 2});
+  EXPECT_NEAR(s0.r, grey.r * 0.65f, 5);
+  EXPECT_LT(s0.r, s5.r);
+  EXPECT_LT(s5.r, grey.r - 25);
+  EXPECT_GT(s9.r, grey.r - 8);
+  EXPECT_LE(grey0(AtWorld({-1.2f, 0, 3.2f})), 3);
+
+  // Ribbon, across: white at its middle, blue and half seen part way out, grey past its width.
+  const Rgb r0 = AtWorld({0, 0.1f, -1}), r6 = AtWorld({0, 0.1f, -1 + 0.12f});
+  EXPECT_GT(r0.r, 245);
+  EXPECT_GT(r0.b, 245);
+  EXPECT_LT(r6.r, grey.r - 30);
+  EXPECT_GT(r6.b, grey.b + 30);
+  EXPECT_LE(grey0(AtWorld({0, 0.1f, -1 + 0.3f})), 3);
+
+  // Flash: a third of its colour at the centre, over half at eight tenths out, none outside.
+  const Rgb f0 = AtWorld({1.f, 0.5f, 2}), f8 = AtWorld({1.8f, 0.5f, 2});
+  EXPECT_NEAR(f0.r, grey.r + (255 - grey.r) * 0.35f, 6);
+  EXPECT_GT(f8.r, grey.r + (255 - grey.r) * 0.5f);
+  EXPECT_LE(grey0(AtWorld({1.f, 0.5f, 3.2f})), 3);
 }
 
 // The sky fills what no mesh drew, and is left out only when one opaque box or plane (the

@@ -2,7 +2,12 @@
 // invert, materials from designer JSON (and refusals of bad ones), per-renderer colours.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
 #include <cmath>
+#include <map>
+#include <set>
+#include <string>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/io/Resources.h"
@@ -110,6 +115,88 @@ TEST(Primitives, FacetedMeshesGiveEachFaceItsOwnLastVertexAndOutwardNormal) {
     }
     for (size_t v = 0; v < closing.size(); ++v) EXPECT_LE(closing[v], 1) << "vertex " << v << " closes two faces";
   }
+}
+
+// Round shapes at every level of detail: closed and wound outwards, their corners on the true
+// surface (so the outline only cuts in, never bulges), each level coarser than the one before.
+TEST(Primitives, RoundShapesStayClosedAndInscribedAtEveryLevelOfDetail) {
+  struct Case {
+    PrimitiveType t;
+    float aspect;
+  } cases[] = {{PrimitiveType::Sphere, 1.f}, {PrimitiveType::Capsule, 1.f}, {PrimitiveType::Capsule, 3.f},
+               {PrimitiveType::Cylinder, 1.f}, {PrimitiveType::Cone, 1.f}};
+  for (const Case& c : cases) {
+    size_t finer = SIZE_MAX;
+    for (int level = 0; level < kRoundLevels; ++level) {
+      SCOPED_TRACE(std::string(PrimitiveName(c.t)) + " aspect " + std::to_string(c.aspect) + " level " +
+                   std::to_string(level));
+      MeshData m = BuildPrimitive(c.t, c.aspect, level);
+      ASSERT_EQ(m.indices.size() % 3, 0u);
+      EXPECT_LT(m.indices.size(), finer);
+      finer = m.indices.size();
+      EXPECT_GT(SignedVolume(m), 0.f);
+      // Every edge (by its corners' places: a cap has vertices of its own) is run once each way
+      // by two faces: closed, no cracks.
+      auto key = [](glm::vec3 p) {
+        return std::array<long, 3>{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+      };
+      std::map<std::pair<std::array<long, 3>, std::array<long, 3>>, int> edges;
+      for (size_t i = 0; i < m.indices.size(); i += 3)
+        for (int k = 0; k < 3; ++k)
+          ++edges[{key(m.positions[m.indices[i + k]]), key(m.positions[m.indices[i + (k + 1) % 3]])}];
+      for (auto& [e, n] : edges) {
+        EXPECT_EQ(n, 1);
+        EXPECT_EQ(edges.count({e.second, e.first}), 1u) << "open edge";
+      }
+      const float h = std::max(c.aspect, 1.f);
+      for (glm::vec3 p : m.positions) {
+        const float across = std::hypot(p.x, p.z);
+        if (c.t == PrimitiveType::Sphere) {
+          EXPECT_NEAR(glm::length(p), 0.5f, 1e-4f);
+        } else if (c.t == PrimitiveType::Capsule) {
+          // The ends are balls of radius 0.5 around the middle's ends, squeezed back by 1/h.
+          const float y = p.y * h, mid = (h - 1.f) * 0.5f;
+          const float off = std::max(std::abs(y) - mid, 0.f);
+          EXPECT_NEAR(std::hypot(across, off), 0.5f, 1e-4f) << p.x << " " << p.y << " " << p.z;
+        } else if (across > 1e-6f) {
+          const float expected = c.t == PrimitiveType::Cone ? 0.5f * (0.5f - p.y) : 0.5f;
+          if (std::abs(p.y) < 0.4999f || c.t == PrimitiveType::Cone) EXPECT_NEAR(across, expected, 1e-4f);
+          else EXPECT_TRUE(std::abs(across - 0.5f) < 1e-4f) << "a cap's rim";
+        }
+      }
+    }
+  }
+}
+
+// The level a round shape gets for its size on screen: its outline at most kRoundOutlinePx
+// inside the finest one's, and the coarsest level that is. Gaps are read off the meshes (segments of
+// the cylinder's rim): an n-gon in a circle of radius r leaves it by r (1 - cos(pi / n)).
+TEST(Primitives, LevelOfDetailKeepsTheOutlineWithinItsTolerance) {
+  auto gap = [](int level) {
+    MeshData m = BuildPrimitive(PrimitiveType::Cylinder, 1.f, level);
+    std::set<std::pair<long, long>> rim;  // the side and the cap have vertices of their own there
+    for (glm::vec3 p : m.positions)
+      if (p.y > 0.49f && std::hypot(p.x, p.z) > 0.49f) rim.insert({std::lround(p.x * 1e4f), std::lround(p.z * 1e4f)});
+    EXPECT_GE(rim.size(), 5u);
+    return 1.f - std::cos(3.14159265f / static_cast<float>(rim.size()));
+  };
+  std::vector<float> gaps;
+  for (int level = 0; level < kRoundLevels; ++level) gaps.push_back(gap(level));
+  int last = kRoundLevels - 1;
+  int seen = 0;
+  for (float r = 0.25f; r < 400.f; r *= 1.05f) {
+    const int level = RoundLevelFor(r);
+    ASSERT_GE(level, 0);
+    ASSERT_LT(level, kRoundLevels);
+    EXPECT_LE(r * (gaps[level] - gaps[0]), kRoundOutlinePx + 1e-4f) << r;
+    if (level + 1 < kRoundLevels) EXPECT_GT(r * (gaps[level + 1] - gaps[0]), kRoundOutlinePx) << r;
+    EXPECT_LE(level, last) << "a larger shape got a coarser level at " << r;
+    last = level;
+    seen |= 1 << level;
+  }
+  EXPECT_EQ(seen, (1 << kRoundLevels) - 1) << "every level is used at some size";
+  EXPECT_EQ(RoundLevelFor(400.f), 0);
+  for (float bad : {0.f, -3.f, std::nanf(""), INFINITY}) EXPECT_EQ(RoundLevelFor(bad), 0) << bad;
 }
 
 class SceneData : public ::testing::Test {
