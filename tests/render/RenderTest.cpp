@@ -77,6 +77,17 @@ class RenderTest : public ::testing::Test {
     glm::vec3 s = Camera::main()->WorldToScreenPoint(p);
     return At(static_cast<int>(s.x), static_cast<int>(s.y));
   }
+  // An orthographic camera straight above the origin, looking down (world x right, z up).
+  static Camera* TopDownCamera(float orthographicSize) {
+    GameObject* cam = GameObject::Create("Cam");
+    auto* c = cam->AddComponent<Camera>();
+    c->orthographic = true;
+    c->orthographicSize = orthographicSize;
+    c->nearClipPlane = -50.f;
+    cam->transform()->SetPosition({0, 10, 0});
+    cam->transform()->SetEulerAngles({90, 0, 0});
+    return c;
+  }
 
   static inline Window* window_ = nullptr;
   std::vector<uint8_t> pixels_;
@@ -547,13 +558,7 @@ TEST_F(RenderTest, RoundShapesLoseTrianglesOnlyWhenSmallOnScreen) {
 // Meshes hang under parents that turn, scale and move them, some deep, hundreds of them: each
 // shows where its transform says, in the parents' order.
 TEST_F(RenderTest, MeshesUnderTurnedAndScaledParentsShowWhereTheirTransformsSay) {
-  GameObject* cam = GameObject::Create("Cam");
-  auto* c = cam->AddComponent<Camera>();
-  c->orthographic = true;
-  c->orthographicSize = 5.f;
-  c->nearClipPlane = -50.f;
-  cam->transform()->SetPosition({0, 10, 0});
-  cam->transform()->SetEulerAngles({90, 0, 0});
+  TopDownCamera(5.f);
   std::vector<Transform*> leaves;
   for (int i = 0; i < 24; ++i)
     for (int j = 0; j < 30; ++j) {
@@ -609,13 +614,7 @@ TEST_F(RenderTest, MeshesUnderTurnedAndScaledParentsShowWhereTheirTransformsSay)
 // coloured glow at its sides, a flash brighter towards its rim than at its centre; nothing
 // past their edges.
 TEST_F(RenderTest, SoftEffectShapesKeepTheirProfiles) {
-  GameObject* cam = GameObject::Create("Cam");
-  auto* c = cam->AddComponent<Camera>();
-  c->orthographic = true;
-  c->orthographicSize = 4.f;
-  c->nearClipPlane = -50.f;
-  cam->transform()->SetPosition({0, 10, 0});
-  cam->transform()->SetEulerAngles({90, 0, 0});
+  TopDownCamera(4.f);
   auto* ground = GameObject::Create("Ground")->AddComponent<MeshRenderer>();
   ground->mesh = PrimitiveType::Plane;
   ground->size = {20, 1, 20};
